@@ -6,10 +6,10 @@
 //   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
 #include "bench/CanvasDrawing.h"
 #include "bench/PhotoPicture.h"
-#include "view/ClipboardObjects.h"
 #include "document/DocumentClipboard.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
+#include "view/ClipboardObjects.h"
 
 #include <benchmark/benchmark.h>
 

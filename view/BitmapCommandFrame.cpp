@@ -13,10 +13,8 @@
 CDrawObject* BitmapCommandFrame::Target(int rescale, bool needPixels)
 {
     CDrawObject* object = view.currentObject;
-    if (!object)
-        return nullptr;
-    if (rescale >= 0)
-        object->RescaleBitmap(rescale);
+    if (!object) return nullptr;
+    if (rescale >= 0) object->RescaleBitmap(rescale);
     if (needPixels && (!object->GetBitmapBits() || object->Bitmap.GetWidth() <= 0 || object->Bitmap.GetHeight() <= 0))
         return nullptr;
     return object;
@@ -32,8 +30,7 @@ void BitmapCommandFrame::Finish(CDrawObject* object)
 int BitmapCommandFrame::RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run)
 {
     CDrawObject* object = Target(0, true);
-    if (!object)
-        return IDCANCEL;
+    if (!object) return IDCANCEL;
     const int width = object->Bitmap.GetWidth();
     const int height = object->Bitmap.GetHeight();
     BYTE* pixels = object->GetBitmapBits();
@@ -41,8 +38,8 @@ int BitmapCommandFrame::RunPixelPreview(const std::function<int(BYTE*, const BYT
     const int answer = run(pixels, backup.data(), width, height);
     // The dialog may have rendered into another buffer; read the object's again.
     if (answer != IDOK) {
-        if (BYTE* now = object->GetBitmapBits(); now && object->Bitmap.GetWidth() == width &&
-                                                 object->Bitmap.GetHeight() == height)
+        if (BYTE* now = object->GetBitmapBits();
+            now && object->Bitmap.GetWidth() == width && object->Bitmap.GetHeight() == height)
             std::memcpy(now, backup.data(), backup.size());
         object->Render();
         view.SetCurrentObject(object);
@@ -56,9 +53,7 @@ int BitmapCommandFrame::RunPixelPreview(const std::function<int(BYTE*, const BYT
 void BitmapCommandFrame::MapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const)
 {
     CDrawObject* object = Target(-1, true);
-    if (!object)
-        return;
+    if (!object) return;
     (CLUTfunc().*map)(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
     Finish(object);
 }
-

@@ -41,8 +41,7 @@ void CaptureHistoryGrid::Toggle()
 CHistoryThumb* CaptureHistoryGrid::FindThumb(const CString& path)
 {
     for (CHistoryThumb& thumb : thumbs)
-        if (thumb.path == path)
-            return &thumb;
+        if (thumb.path == path) return &thumb;
     return nullptr;
 }
 
@@ -56,24 +55,20 @@ void CaptureHistoryGrid::Draw(CDC* dc, const CRect& client, CFont* font)
     // The list may change while the grid is drawn (a file that fails to load leaves it).
     CStringList& saved = GetDocumentApplication().RecentCaptures();
     std::vector<CString> paths;
-    for (POSITION pos = saved.GetHeadPosition(); pos;)
-        paths.push_back(saved.GetNext(pos));
+    for (POSITION pos = saved.GetHeadPosition(); pos;) paths.push_back(saved.GetNext(pos));
     const int n = static_cast<int>(paths.size());
     for (int i = 0; i < n; ++i) {
         const int x = kCell * (i % columns), y = kCell * (i / columns);
         CRect cell(x, y, x + kHistoryPicture, y + kHistoryPicture);
-        if (cell.bottom <= client.top || cell.top >= client.bottom)
-            continue;
+        if (cell.bottom <= client.top || cell.top >= client.bottom) continue;
         dc->FillSolidRect(&cell, RGB(0, 0, 0));
         cell.DeflateRect(1, 1);
         const bool hovered = cell.PtInRect(mousePoint) != FALSE;
         dc->FillSolidRect(&cell, hovered ? RGB(255, 128, 128) : RGB(255, 255, 255));
-        if (hovered)
-            hoveredPath = paths[static_cast<size_t>(i)];
+        if (hovered) hoveredPath = paths[static_cast<size_t>(i)];
         cell.DeflateRect(2, 2);
         cell.bottom -= 25;
-        if (!DrawThumbnail(dc, paths[static_cast<size_t>(i)], cell, font))
-            return;
+        if (!DrawThumbnail(dc, paths[static_cast<size_t>(i)], cell, font)) return;
     }
 }
 
@@ -100,8 +95,7 @@ int CaptureHistoryGrid::DrawThumbnail(CDC* dc, const CString& path, const CRect&
         }
         record.image->Resize(CSize(std::max(width, 1), std::max(height, 1)), 0, false);
         thumbs.push_back(std::move(record));
-        if (thumbs.size() > kHistoryCacheLimit)
-            thumbs.erase(thumbs.begin());
+        if (thumbs.size() > kHistoryCacheLimit) thumbs.erase(thumbs.begin());
         thumb = &thumbs.back();
     }
     const CSize size = thumb->image->GetSize();
@@ -120,13 +114,12 @@ int CaptureHistoryGrid::DrawThumbnail(CDC* dc, const CString& path, const CRect&
     dc->RestoreDC(saved);
     return 1;
 }
+
 void CaptureHistoryGrid::DeleteHovered()
 {
-    if (!shown || hoveredPath.IsEmpty())
-        return;
+    if (!shown || hoveredPath.IsEmpty()) return;
     const CString path = hoveredPath;
-    if (AfxMessageBox(CString(u"Delete the file \n") + path, MB_YESNO) != IDYES)
-        return;
+    if (AfxMessageBox(CString(u"Delete the file \n") + path, MB_YESNO) != IDYES) return;
     try {
         CFile::Remove(path);
     } catch (CFileException* e) {
@@ -143,6 +136,5 @@ void CaptureHistoryGrid::DeleteHovered()
     view.UpdateScrollSizes();
     hoveredPath.Empty();
     mousePoint = CPoint(-1, -1);
-    if (view.m_hWnd)
-        view.Invalidate(FALSE);
+    if (view.m_hWnd) view.Invalidate(FALSE);
 }

@@ -26,14 +26,10 @@ constexpr UINT kStartUpSettingsCommand = 33313;
 const char16_t* DragExtension(int dragType)
 {
     switch (dragType) {
-    case 1:
-        return u".bmp";
-    case 2:
-        return u".png";
-    case 3:
-        return u".gif";
-    default:
-        return u".jpg";
+    case 1: return u".bmp";
+    case 2: return u".png";
+    case 3: return u".gif";
+    default: return u".jpg";
     }
 }
 
@@ -51,15 +47,13 @@ CString CapturePageMouse::NextDragOutPath(int& number)
     CVistrelDoc* doc = view.GetDocument();
     CUserDiffData store(u"Vistrel5", u"droptemp");
     const CString folder = store.CreateUserFolder();
-    if (folder.IsEmpty() || !doc)
-        return CString();
+    if (folder.IsEmpty() || !doc) return CString();
     const CString extension = DragExtension(doc->DragType);
     for (number = 0; number < kLargestDropNumber; ++number) {
         CString name;
         name.Format(u"ddimage%d%s", number, static_cast<const char16_t*>(extension));
         const CString path = VsJoinPath(folder, name);
-        if (!CVistrelView::FileExists(path))
-            return path;
+        if (!CVistrelView::FileExists(path)) return path;
     }
     return CString();
 }
@@ -67,15 +61,12 @@ CString CapturePageMouse::NextDragOutPath(int& number)
 void CapturePageMouse::DragOutOutputImage(UINT flags, CPoint point)
 {
     CVistrelDoc* doc = view.GetDocument();
-    if (!doc || !doc->HasOutputImage())
-        return;
+    if (!doc || !doc->HasOutputImage()) return;
     int number = 0;
     const CString path = NextDragOutPath(number);
-    if (path.IsEmpty())
-        return;
+    if (path.IsEmpty()) return;
     doc->SaveImageAs(path, FALSE);
-    if (!CVistrelView::FileExists(path))
-        return;
+    if (!CVistrelView::FileExists(path)) return;
     CString status;
     CString numberText;
     numberText.Format(u"%d", number);
@@ -85,8 +76,7 @@ void CapturePageMouse::DragOutOutputImage(UINT flags, CPoint point)
     dragOutFile = path;
 
     HGLOBAL block = CreateDropFilesHandle(path);
-    if (!block)
-        return;
+    if (!block) return;
     fileDragSource.Empty();
     fileDragSource.CacheGlobalData(CF_HDROP, block);
     const DROPEFFECT effect = fileDragSource.DoDragDrop(DROPEFFECT_COPY);
@@ -98,18 +88,15 @@ void CapturePageMouse::DragOutOutputImage(UINT flags, CPoint point)
         std::error_code error;
         std::filesystem::remove(std::filesystem::path(path.ToUtf8()), error);
     }
-    if (view.m_hWnd)
-        view.PostMessage(WM_LBUTTONUP, flags, MAKELPARAM(point.x, point.y));
+    if (view.m_hWnd) view.PostMessage(WM_LBUTTONUP, flags, MAKELPARAM(point.x, point.y));
 }
 
 void CapturePageMouse::Press(UINT, CPoint point)
 {
     CVistrelDoc* doc = view.GetDocument();
-    if (!doc || view.ShowsHistory())
-        return;
+    if (!doc || view.ShowsHistory()) return;
     if (AfxGetAppProfile().GetProfileInt(u"Settings", u"Drag", 1) && doc->HasOutputImage()) {
-        if (view.m_hWnd)
-            view.SetCapture();
+        if (view.m_hWnd) view.SetCapture();
         armed = true;
         return;
     }
@@ -122,18 +109,15 @@ void CapturePageMouse::Press(UINT, CPoint point)
     else if (view.startupButtonRect.PtInRect(onPage))
         command = kStartUpSettingsCommand;
     CWnd* main = AfxGetMainWnd();
-    if (command && main)
-        main->PostMessage(WM_COMMAND, command);
+    if (command && main) main->PostMessage(WM_COMMAND, command);
 }
 
 void CapturePageMouse::Move(UINT flags, CPoint point)
 {
     handCursor = false;
-    if (!armed)
-        return;
+    if (!armed) return;
     CRect client(0, 0, 0, 0);
-    if (view.m_hWnd)
-        view.GetClientRect(&client);
+    if (view.m_hWnd) view.GetClientRect(&client);
     if (client.PtInRect(point)) {
         handCursor = true;
         view.UpdateToolCursor();
@@ -147,8 +131,6 @@ void CapturePageMouse::Move(UINT flags, CPoint point)
 
 void CapturePageMouse::Release(UINT, CPoint)
 {
-    if (view.m_hWnd && CWnd::GetCapture() == &view)
-        ReleaseCapture();
+    if (view.m_hWnd && CWnd::GetCapture() == &view) ReleaseCapture();
     armed = false;
 }
-

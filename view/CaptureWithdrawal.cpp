@@ -52,7 +52,7 @@ void CaptureWithdrawal::TakePickingPointer(UINT_PTR timerId, bool atHotKey)
     // portal's own window picks.
     if (!doc || doc->IncludeCursor || CScreenSnapshot::CapturesThroughPortal()) return;
     PickingPointer().Take(timerId == CVistrelView::TIMER_CAPTURE_WINDOW ? CVsPickingPointer::Shape::arrow
-                                                          : CVsPickingPointer::Shape::cross);
+                                                                        : CVsPickingPointer::Shape::cross);
 }
 
 void CaptureWithdrawal::Withdraw(CWnd& main)
@@ -61,8 +61,7 @@ void CaptureWithdrawal::Withdraw(CWnd& main)
     // is already off the screen (in the tray, minimised).
     OtherWindows().Withdraw(main.GetSafeHwnd());
     hiddenAtMs = view.NowMs();
-    if (!main.IsWindowVisible() || main.IsIconic())
-        return;
+    if (!main.IsWindowVisible() || main.IsIconic()) return;
     // Withdrawn rather than iconified: a window manager may animate an
     // iconify for a good part of a second, and a Wayland compositor ignores
     // it for an X window, while a withdrawn window leaves the screen at once
@@ -75,15 +74,13 @@ void CaptureWithdrawal::Withdraw(CWnd& main)
 void CaptureWithdrawal::WaitUntilGone()
 {
     CWnd* main = MainWindow();
-    if (!main || (!mainHidden && OtherWindows().Empty()))
-        return;
+    if (!main || (!mainHidden && OtherWindows().Empty())) return;
     // The screen is read when both the user's wait and the frames are gone:
     // whatever the frames took of the wait already counts.
     const auto left = [this] {
         return int(std::clamp<std::int64_t>(kFrameGoneLimitMs - (view.NowMs() - hiddenAtMs), 0, kFrameGoneLimitMs));
     };
-    if (mainHidden)
-        ::VsWaitUntilOffScreen(main->GetSafeHwnd(), left());
+    if (mainHidden) ::VsWaitUntilOffScreen(main->GetSafeHwnd(), left());
     OtherWindows().WaitUntilOffScreen(left());
 }
 
@@ -92,8 +89,7 @@ void CaptureWithdrawal::Return(bool restore)
     CWnd* main = MainWindow();
     const bool hidden = mainHidden;
     mainHidden = false;
-    if (!main)
-        return;
+    if (!main) return;
     if (hidden) {
         // Back as it was (maximised stays maximised); left minimised where
         // the settings keep it off the screen after a capture.
@@ -105,4 +101,3 @@ void CaptureWithdrawal::Return(bool restore)
     // After the main window, so that they come back above it.
     OtherWindows().Return();
 }
-

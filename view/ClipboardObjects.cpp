@@ -11,13 +11,10 @@ std::vector<CDrawObject*> ClipboardObjects::CopiedObjectList() const
 {
     std::vector<CDrawObject*> list;
     const CVistrelDoc* doc = view.GetDocument();
-    if (!doc)
-        return list;
-    if (view.currentObject)
-        list.push_back(view.currentObject);
+    if (!doc) return list;
+    if (view.currentObject) list.push_back(view.currentObject);
     for (CDrawObject* object : InDrawingOrder(*doc, view.selectedObjects))
-        if (object != view.currentObject)
-            list.push_back(object);
+        if (object != view.currentObject) list.push_back(object);
     return list;
 }
 
@@ -33,8 +30,7 @@ void ClipboardObjects::FlattenOnColour(const CDIBSection& image, COLORREF colour
         for (size_t x = 0; x < width; ++x, s += 4, d += 3) {
             const double a = s[3] / 255.0;
             const BYTE channel[3] = {s[2], s[1], s[0]};
-            for (int c = 0; c < 3; ++c)
-                d[c] = BYTE(int(channel[c] * a + canvas[c] * (1.0 - a)));
+            for (int c = 0; c < 3; ++c) d[c] = BYTE(int(channel[c] * a + canvas[c] * (1.0 - a)));
         }
     }
 }
@@ -43,8 +39,7 @@ bool ClipboardObjects::RenderCopiedObjects(CDIBSection& image)
 {
     CVistrelDoc* doc = view.GetDocument();
     const std::vector<CDrawObject*> list = CopiedObjectList();
-    if (!doc || list.empty())
-        return false;
+    if (!doc || list.empty()) return false;
     CRect covered;
     doc->RenderObjectsToDib(covered, image, list, 0, -1, FALSE, FALSE);
     return !image.IsEmpty();
@@ -53,20 +48,18 @@ bool ClipboardObjects::RenderCopiedObjects(CDIBSection& image)
 void ClipboardObjects::PasteObjectRecords(HGLOBAL records)
 {
     CVistrelDoc* doc = view.GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     view.ClearSelection();
     // The common finish takes the snapshot for one object and for several alike.
-    view.FinishTransfer(ReadTransferBlock(*doc, records, TransferReader::Paste), static_cast<int>(TransferReader::Paste),
-                   CPoint(0, 0));
+    view.FinishTransfer(ReadTransferBlock(*doc, records, TransferReader::Paste),
+                        static_cast<int>(TransferReader::Paste), CPoint(0, 0));
 }
 
 void ClipboardObjects::PasteDibObject(HGLOBAL dib)
 {
     CVistrelDoc* doc = view.GetDocument();
     CDrawObject* object = doc->InsertNewObject();
-    if (!object)
-        return;
+    if (!object) return;
     const CSize canvas = doc->GetCanvasSize();
     const BYTE* data = static_cast<const BYTE*>(GlobalLock(dib));
     const int set = data ? object->SetFromClipboardDIB(data, GlobalSize(dib), canvas.cx / 2, canvas.cy / 2) : 0;
@@ -101,8 +94,7 @@ std::vector<std::unique_ptr<CDrawObject>> ClipboardObjects::ClipboardTemporaries
     CVistrelDoc* doc = view.GetDocument();
     const UINT format = ObjectClipboardFormat();
     IDocumentClipboard& clipboard = GetDocumentClipboard();
-    if (!doc || !format || !clipboard.IsFormatAvailable(format) || !clipboard.Open(view.GetSafeHwnd()))
-        return objects;
+    if (!doc || !format || !clipboard.IsFormatAvailable(format) || !clipboard.Open(view.GetSafeHwnd())) return objects;
     objects = ReadTemporaryObjects(*doc, clipboard.Get(format), limit);
     clipboard.Close();
     return objects;
@@ -112,7 +104,5 @@ void ClipboardObjects::MoveIntoCanvas(CDrawObject* object)
 {
     const CSize canvas = view.GetDocument()->GetCanvasSize();
     const CRect redraw = object->GetRedrawRect();
-    if (redraw.left > canvas.cx || redraw.top > canvas.cy)
-        object->MoveTo(0, 0);
+    if (redraw.left > canvas.cx || redraw.top > canvas.cy) object->MoveTo(0, 0);
 }
-

@@ -20,8 +20,7 @@ bool ColorCountSettings::Ask(CWnd* owner, bool separation)
     dialog.m_fidelity = profile.GetProfileInt(section, u"VCFidelity100", 200);
     dialog.m_blackOnTop = profile.GetProfileInt(section, u"VCBlackOutline", 1);
     dialog.m_fidelityDisabled = separation ? 1 : 0;
-    if (dialog.DoModal() != IDOK)
-        return false;
+    if (dialog.DoModal() != IDOK) return false;
     // One layer per palette entry: the palette holds at most 256 colours.
     colors = int(std::clamp<UINT>(dialog.m_numColors, 2, 256));
     layerKind = dialog.m_layerKind;
@@ -39,4 +38,3 @@ bool ColorCountSettings::Ask(CWnd* owner, bool separation)
     profile.WriteProfileInt(section, u"VCBlackOutline", blackOutline);
     return true;
 }
-

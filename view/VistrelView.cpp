@@ -297,7 +297,6 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_MESSAGE(WM_DROPFILES, &CVistrelView::OnDropFilesMessage)
 END_MESSAGE_MAP()
 
-
 namespace {
 
 int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)

@@ -31,12 +31,12 @@
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/windowing/MessageIds.h"
 #include "view/CaptureViewLink.h"
 #include "view/FinePrintSettings.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
-#include "platform/windowing/MessageIds.h"
 
 #include <cstdint>
 #include <memory>

@@ -68,15 +68,9 @@ void CVistrelView::OnAutoLevels(UINT id)
     BitmapCommandFrame(*this).Finish(object);
 }
 
-void CVistrelView::OnDesaturate()
-{
-    BitmapCommandFrame(*this).MapPixels(&CLUTfunc::GreyBGRA);
-}
+void CVistrelView::OnDesaturate() { BitmapCommandFrame(*this).MapPixels(&CLUTfunc::GreyBGRA); }
 
-void CVistrelView::OnInvertColors()
-{
-    BitmapCommandFrame(*this).MapPixels(&CLUTfunc::InvertBGRA);
-}
+void CVistrelView::OnInvertColors() { BitmapCommandFrame(*this).MapPixels(&CLUTfunc::InvertBGRA); }
 
 void CVistrelView::OnInvertAlpha()
 {
@@ -131,8 +125,7 @@ void CVistrelView::OnPopArt()
 void CVistrelView::OnReduceColors()
 {
     ColorCountSettings s;
-    if (!s.Ask(this, false))
-        return;
+    if (!s.Ask(this, false)) return;
     CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     if (!object)
         return;

@@ -14,7 +14,6 @@
 #include "view/CapturedTextDlg.h"
 #include "view/ViewApplication.h"
 
-
 namespace {
 
 constexpr int kHotKeyRegion = 1005;
@@ -41,8 +40,7 @@ void CVistrelView::OnCaptureHotKey(int hotKeyId)
         OnCaptureRepeatLast();
         break;
     case kHotKeyShowInterface:
-        if (CWnd* main = CaptureWithdrawal::MainWindow())
-            main->ShowWindow(SW_RESTORE);
+        if (CWnd* main = CaptureWithdrawal::MainWindow()) main->ShowWindow(SW_RESTORE);
         break;
     default:
         break;

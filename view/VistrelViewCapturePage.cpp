@@ -152,16 +152,12 @@ void CVistrelView::DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey)
     dc->RestoreDC(saved);
 }
 
-int CVistrelView::HistoryColumns(int clientWidth)
-{
-    return std::max(clientWidth / CaptureHistoryGrid::kCell - 1, 1);
-}
+int CVistrelView::HistoryColumns(int clientWidth) { return std::max(clientWidth / CaptureHistoryGrid::kCell - 1, 1); }
 
 int CVistrelView::HistoryRows(int captures, int columns)
 {
     return std::max(captures / std::max(columns, 1) + 1, 1);
 }
-
 
 CHistoryThumb* CVistrelView::FindHistoryThumb(const CString& path) { return historyGrid->FindThumb(path); }
 

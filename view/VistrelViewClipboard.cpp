@@ -122,8 +122,7 @@ void CVistrelView::OnCopyAsBitmap()
 {
     CVistrelDoc* doc = GetDocument();
     CDIBSection image;
-    if (!doc || !ClipboardObjects(*this).RenderCopiedObjects(image))
-        return;
+    if (!doc || !ClipboardObjects(*this).RenderCopiedObjects(image)) return;
     std::vector<BYTE> rgb;
     ClipboardObjects::FlattenOnColour(image, doc->CanvasColor, rgb);
     const UINT width = UINT(image.GetWidth()), height = UINT(image.GetHeight());
@@ -144,8 +143,7 @@ void CVistrelView::OnCopyAsBitmap()
 void CVistrelView::OnCopySelectionAsDib()
 {
     CDIBSection image;
-    if (ClipboardObjects(*this).RenderCopiedObjects(image))
-        GetDocument()->CopyBitmapAsDibV5(image);
+    if (ClipboardObjects(*this).RenderCopiedObjects(image)) GetDocument()->CopyBitmapAsDibV5(image);
 }
 
 void CVistrelView::OnCopySelectionAsPng()

@@ -24,8 +24,7 @@ void CVistrelView::ToggleHistory()
 {
     historyGrid->Toggle();
     UpdateScrollSizes();
-    if (historyGrid->Shown() && m_hWnd)
-        ScrollToPosition(CPoint(GetScrollPosition().x, historyGrid->ScrollPosition()));
+    if (historyGrid->Shown() && m_hWnd) ScrollToPosition(CPoint(GetScrollPosition().x, historyGrid->ScrollPosition()));
     Invalidate(FALSE);
 }
 
@@ -37,8 +36,7 @@ void CVistrelView::OpenRecentCapture()
 {
     CVistrelDoc* doc = GetDocument();
     const CString historyPath = historyGrid->HoveredPath();
-    if (!doc || doc->EditMode || !historyGrid->Shown() || historyPath.IsEmpty())
-        return;
+    if (!doc || doc->EditMode || !historyGrid->Shown() || historyPath.IsEmpty()) return;
     CISImageEx image;
     // A file that no longer loads leaves the document and the grid as they are.
     if (image.LoadFile(historyPath, IS_TYPE_UNKNOWN) != 0 || image.IsEmpty() || image.ConvertTo24() != 0)
@@ -51,8 +49,7 @@ void CVistrelView::OpenRecentCapture()
                     rowBytes);
     image.FreeImage();
     doc->SetCaptureImage(rgb.data(), size.cx, size.cy);
-    if (m_hWnd)
-        historyGrid->KeepScrollPosition(GetScrollPosition().y);
+    if (m_hWnd) historyGrid->KeepScrollPosition(GetScrollPosition().y);
     ToggleHistory();
 }
 

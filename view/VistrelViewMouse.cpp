@@ -3,8 +3,8 @@
 // a release), then hands the message to the current mode's tool. In capture
 // mode the start page and the drag-out take the mouse instead.
 
-#include "view/VistrelView.h"
 #include "view/CapturePageMouse.h"
+#include "view/VistrelView.h"
 #include "view/tools/ToolBox.h"
 
 #include "document/DocumentShell.h"

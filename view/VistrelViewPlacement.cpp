@@ -373,8 +373,7 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
         DiscardNewObject(object);
     }
     // The new object is shown at once, whatever the after-capture settings.
-    if (minimizeForCapture)
-        captureWithdrawal->Return(true);
+    if (minimizeForCapture) captureWithdrawal->Return(true);
     return made;
 }
 

@@ -106,8 +106,8 @@ void CVistrelView::OnEnhancedPrint()
     printSettings = settings;
     if (answer != IViewCommandServices::kRepeatLast) {
         const CString path = EnhancedPrintFile();
-        if (path.IsEmpty() || !doc->RenderToImageFile(path, CString(), settings.resolution, settings.option, 0, CString(),
-                                                        CString(), FALSE, nullptr, nullptr, nullptr))
+        if (path.IsEmpty() || !doc->RenderToImageFile(path, CString(), settings.resolution, settings.option, 0,
+                                                      CString(), CString(), FALSE, nullptr, nullptr, nullptr))
             return;
     }
     enhancedPrint = 1;

@@ -4,10 +4,10 @@
 // selection), so that a case shows one fault. The view names this class
 // its friend: the tests need no public field to do it.
 
-#include "view/VistrelView.h"
-#include "view/tools/GuideTool.h"
 #include "view/CaptureHistoryGrid.h"
 #include "view/CapturePageMouse.h"
+#include "view/VistrelView.h"
+#include "view/tools/GuideTool.h"
 #include "view/tools/ToolBox.h"
 
 #include <vector>
