@@ -83,7 +83,10 @@ class CVistrelView : public ZoomView,
     DECLARE_DYNCREATE(CVistrelView)
     // The tests' way to state the view is in without its public fields.
     friend class ViewTestAccess;
+    // Pieces of the view's work in classes of their own that read its state.
     friend class CapturePageMouse;
+    friend class ClipboardObjects;
+    friend class BitmapCommandFrame;
 
 public:
     static constexpr int kHandleCount = 15;
