@@ -1,7 +1,6 @@
 #include "app/BrightContrDlg.h"
 
-#include "objects/DrawObject.h"
-#include "view/VistrelView.h"
+#include "effects/EffectDialogServices.h"
 
 #include <cstring>
 
@@ -76,8 +75,5 @@ void CBrightContrDlg::ApplyPositions()
     std::memcpy(m_pPixels, m_pSaved, static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4);
     m_lut.ApplyToBGRA(m_pPixels, m_nWidth, m_nHeight);
     if (!m_pView) return;
-    if (CDrawObject* object = m_pView->CurrentObject()) {
-        object->Render();
-        m_pView->SetCurrentObject(object);
-    }
+    m_pView->RerenderCurrentObject();
 }

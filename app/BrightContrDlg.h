@@ -10,7 +10,7 @@
 #include "platform/windowing/SliderCtrl.h"
 #include "raster/LUTfunc.h"
 
-class CVistrelView;
+class IEffectDialogServices;
 
 class CBrightContrDlg : public CDialog {
 public:
@@ -24,7 +24,7 @@ public:
     const BYTE* m_pSaved = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    CVistrelView* m_pView = nullptr;
+    IEffectDialogServices* m_pView = nullptr;
     CLUTfunc m_lut;
 
     CSliderCtrl m_brightness;

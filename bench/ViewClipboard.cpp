@@ -9,6 +9,7 @@
 #include "document/DocumentClipboardServices.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
+#include "view/ClipboardObjects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +134,7 @@ void CopyAsBitmap50Objects(benchmark::State& state)
     ClipboardFixture& f = Drawing();
     f.Reset();
     CDIBSection image;
-    f.view->RenderCopiedObjects(image);
+    ClipboardObjects(*f.view).RenderCopiedObjects(image);
     for (auto _ : state)
         f.view->OnCopyAsBitmap();
     state.counters["width"] = image.GetWidth();

@@ -6,11 +6,11 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/windowing/PaintDC.h"
-#include "view/VistrelView.h"
+#include "view/ZoomView.h"
 
 class BandDC {
 public:
-    explicit BandDC(CVistrelView& view, int style = PS_DOT) : dc(&view)
+    explicit BandDC(ZoomView& view, int style = PS_DOT) : dc(&view)
     {
         view.OnPrepareDC(&dc);
         saved = dc.SaveDC();

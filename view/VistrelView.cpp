@@ -12,6 +12,9 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/CaptureHistoryGrid.h"
+#include "view/CapturePageMouse.h"
+#include "view/CaptureWithdrawal.h"
 #include "view/tools/ToolBox.h"
 
 #include <cstring>
@@ -294,11 +297,6 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_MESSAGE(WM_DROPFILES, &CVistrelView::OnDropFilesMessage)
 END_MESSAGE_MAP()
 
-CHistoryThumb::CHistoryThumb() = default;
-CHistoryThumb::~CHistoryThumb() = default;
-CHistoryThumb::CHistoryThumb(CHistoryThumb&&) noexcept = default;
-CHistoryThumb& CHistoryThumb::operator=(CHistoryThumb&&) noexcept = default;
-
 namespace {
 
 int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
@@ -308,7 +306,10 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 
 }  // namespace
 
-CVistrelView::CVistrelView() : tools(std::make_unique<ToolBox>(*this))
+CVistrelView::CVistrelView()
+    : tools(std::make_unique<ToolBox>(*this)), capturePageMouse(std::make_unique<CapturePageMouse>(*this)),
+      captureWithdrawal(std::make_unique<CaptureWithdrawal>(*this)),
+      historyGrid(std::make_unique<CaptureHistoryGrid>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
     SetPaneKeyViewSource([]() -> ILibraryViewServices* { return GetActiveVistrelView(); });
@@ -351,7 +352,7 @@ CVistrelView::~CVistrelView()
 {
     ForgetActiveView(this);
     colorWheel.Reset();
-    historyThumbs.clear();
+    historyGrid.reset();
     DetachFromPanes();
     backBuffer.reset();
     drag.FreeStrokePoints();

@@ -14,8 +14,10 @@
 // VistrelViewPlacement.cpp (new objects and the document's capture link),
 // VistrelViewCapture.cpp (capture dispatch and the capture commands),
 // VistrelViewTimer.cpp (the view's timers and capture completion),
-// VistrelViewHistory.cpp (the history grid, reopening a capture, the
-// recorder's hand-over).
+// VistrelViewHistory.cpp (reopening a capture, the recorder's hand-over).
+// Classes of their own that the view owns or makes on the spot:
+// CapturePageMouse, CaptureWithdrawal, CaptureHistoryGrid, ClipboardObjects,
+// BitmapCommandFrame; the tools are in tools/.
 
 #include "animation/TimelineViewServices.h"
 #include "controls/RulerClient.h"
@@ -29,12 +31,13 @@
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/windowing/MessageIds.h"
 #include "view/CaptureViewServices.h"
+#include "view/FinePrintSettings.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
 #include "view/tools/ToolDragState.h"
-#include "view/tools/ToolInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,12 +46,10 @@
 #include <vector>
 
 class CVistrelDoc;
-class CVsPickingPointer;
 class CDrawObject;
 class CGroup;
 class CDIBSection;
-class CISImageEx;
-class CLUTfunc;
+struct CHistoryThumb;
 class CBitmap;
 class CRulerBar;
 // Windows of other concerns that the view owns once their code creates them.
@@ -61,17 +62,11 @@ class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
 class CanvasTool;
+struct ToolInput;
+class CapturePageMouse;
+class CaptureWithdrawal;
+class CaptureHistoryGrid;
 class ToolBox;
-
-// A loaded thumbnail of a recent capture and the path it came from.
-struct CHistoryThumb {
-    std::unique_ptr<CISImageEx> image;
-    CString path;
-    CHistoryThumb();
-    ~CHistoryThumb();
-    CHistoryThumb(CHistoryThumb&&) noexcept;
-    CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
-};
 
 // The main window's partner, and what the floors below reach the canvas
 // through, each by a link of its own: the Timeline pane, the effect dialogs,
@@ -89,6 +84,10 @@ class CVistrelView : public ZoomView,
     DECLARE_DYNCREATE(CVistrelView)
     // The tests' way to state the view is in without its public fields.
     friend class ViewTestAccess;
+    // Pieces of the view's work in classes of their own that read its state.
+    friend class CapturePageMouse;
+    friend class ClipboardObjects;
+    friend class BitmapCommandFrame;
 
 public:
     static constexpr int kHandleCount = ToolDragState::kHandleCount;
@@ -162,8 +161,6 @@ public:
     void FreeHistoryThumbs();
     void RemoveSavedCapture(const CString& path);
     void RemoveRecentCapture(const CString& path);
-    // Delete on the history grid: the hovered capture's file, asked first.
-    void DeleteHoveredCapture();
     static int HistoryColumns(int clientWidth);
     static int HistoryRows(int captures, int columns);
 
@@ -177,16 +174,6 @@ public:
     // Capture" is unticked, the pointer is on another monitor or the window
     // is not on the screen.
     void MinimizeForCapture();
-    // When the timer fires: waits (what is left of a bounded wait counted
-    // from the withdrawal) until the window manager's frame is gone too.
-    void WaitUntilMainWindowGone();
-    // The picking tool's pointer and grabs, from the hot-key (at no wait) or
-    // the wait's end until the overlay has ended.
-    static CVsPickingPointer& PickingPointer();
-    void TakePickingPointer(UINT_PTR timerId, bool atHotKey);
-    // After the capture: the main window back as it was when restore is set,
-    // else minimised if the capture took it off the screen.
-    void ReturnMainWindow(bool restore);
     void OnCaptureRegion();
     void OnCaptureWindow();
     void OnCaptureFullScreen();
@@ -202,9 +189,9 @@ public:
 
     // ---- history and recorder (VistrelViewHistory.cpp) ----
     void ToggleHistory();
-    bool ShowsHistory() const { return showHistory != 0; }
+    bool ShowsHistory() const;
     // A capture of the history is under the pointer.
-    bool HistoryItemSelected() const { return !historyPath.IsEmpty(); }
+    bool HistoryItemSelected() const;
     void OpenRecentCapture();
     void FinishRecording();
 
@@ -468,16 +455,10 @@ public:
     static CVistrelView* GetActiveVistrelView();
     static void ForgetActiveView(CVistrelView* view);
 
-    // ---- the output image dragged out as a file (VistrelViewDragOut.cpp) ----
-    // The first free "ddimage<n>" of the per-user "droptemp" folder.
-    CString NextDragOutPath(int& number);
-    void DragOutOutputImage(UINT flags, CPoint point);
+    // ---- the drag-and-drop tray's file (VistrelViewDragOut.cpp) ----
     // The tray's file: 0 PNG, 1 SVG, 2 Illustrator (a capture is always a
     // PNG); empty when there is nothing to write or the write failed.
     CString MakeDragOutFile(int kind);
-    void CaptureModePress(UINT flags, CPoint point);
-    void CaptureModeMove(UINT flags, CPoint point);
-    void CaptureModeRelease(UINT flags, CPoint point);
     // ---- copy and paste (VistrelViewClipboard.cpp) ----
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
@@ -490,20 +471,6 @@ public:
     afx_msg void OnPasteAsBitmap();
     afx_msg void OnPasteAttributes();
     afx_msg void OnPasteInside();
-    // The current object first, then the other selected objects in drawing order.
-    std::vector<CDrawObject*> CopiedObjectList() const;
-    // The copied objects cropped to their union, 32-bit; false with none.
-    bool RenderCopiedObjects(CDIBSection& image);
-    // Bottom-up B, G, R, A flattened on a colour into top-down R, G, B.
-    static void FlattenOnColour(const CDIBSection& image, COLORREF colour, std::vector<BYTE>& rgb);
-    // Object records pasted as the Paste command pastes them (the block stays its owner's).
-    void PasteObjectRecords(HGLOBAL records);
-    // A packed DIB as a new bitmap object centred on the canvas.
-    void PasteDibObject(HGLOBAL dib);
-    // The clipboard's object records as objects the drawing never holds.
-    std::vector<std::unique_ptr<CDrawObject>> ClipboardTemporaries(int limit);
-    // An object whose redraw rectangle starts beyond the canvas moves to the origin.
-    void MoveIntoCanvas(CDrawObject* object);
     // The document's capture-mode paste of records: pasted, then the canvas trimmed to the drawing.
     void PasteAndTrimCanvas(HGLOBAL records);
 
@@ -954,18 +921,6 @@ public:
     // Renders the current object again and makes it current: the canvas as a
     // dialog's preview.
     void RerenderCurrentObject();
-    // The current object when it can take a pixel command (with pixels when
-    // asked), after bringing its bitmap to its box (RescaleBitmap(rescale);
-    // -1 leaves it); null otherwise.
-    CDrawObject* BitmapCommandTarget(int rescale, bool needPixels);
-    // Render, make current and take the snapshot that ends an edit.
-    void FinishBitmapEdit(CDrawObject* object);
-    // The current bitmap object's pixels through one of the table's maps, as one edit.
-    void MapBitmapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const);
-    // Runs a preview dialog over a backup of the current object's pixels;
-    // anything but OK puts the backup back. run gets pixels, backup, width
-    // and height and answers the dialog's end.
-    int RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run);
     void OnAutoLevels(UINT id);
     void OnDesaturate();
     void OnInvertColors();
@@ -988,13 +943,6 @@ public:
     void OnUpdateFromOriginal();
     void OnRandomTexture();
     void OnMakeTexture();
-    // The colour-count dialog over the seven "Settings" values; false unless
-    // OK. Stores them back; n is kept within 2 .. 256.
-    struct ColorCountSettings {
-        int colors = 12, layerKind = 0, wavelet = 1, waveletWindow = 100, median = 1, fidelity100 = 200,
-            blackOutline = 1;
-    };
-    bool AskColorCount(ColorCountSettings& settings, bool separation);
 
     // ---- bitmap operations between objects (VistrelViewBitmapObjects.cpp) ----
     // The first two selected objects in drawing order; false (with the message)
@@ -1158,16 +1106,6 @@ private:
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
-    // The capture took the main window off the screen at this time (NowMs).
-    bool mainHiddenForCapture = false;
-    std::int64_t mainHiddenAtMs = 0;
-    CPoint historyMousePoint{-1, -1};
-    int historyScrollPos = 0;
-    int dragOutCount = 0;
-    BYTE dragOutArmed = 0;
-    int showHistory = 0;
-    std::vector<CHistoryThumb> historyThumbs;
-    CString historyPath;
 
     // ---- animation playback ----
     int currentFrame = 0;
@@ -1201,17 +1139,16 @@ private:
 
     // ---- transfer and printing ----
     OwnedWindow<CDEDropTarget> dropTarget;
-    COleDataSource fileDragSource;
-    CString dragOutFile;
-    int printDpi = 300;
-    int printPosition = 0;
-    int printOption = 1;
-    double printWidth = 4.0;
-    double printHeight = 3.0;
+    FinePrintSettings printSettings;
     int enhancedPrint = 0;
 
     // One tool per mode, made with the view; the mouse goes to the current one.
     std::unique_ptr<ToolBox> tools;
+    // Outside edit mode the mouse goes here.
+    std::unique_ptr<CapturePageMouse> capturePageMouse;
+    // The windows off the screen for a capture and back.
+    std::unique_ptr<CaptureWithdrawal> captureWithdrawal;
+    std::unique_ptr<CaptureHistoryGrid> historyGrid;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);
@@ -1221,7 +1158,6 @@ private:
     // The rulers measure a drawing: shown in edit mode, not over the start
     // page or a capture.
     void ShowRulersForMode();
-    void DrawHistoryGrid(CDC* dc, const CRect& client);
     bool ObjectMeets(const CDrawObject& object, const CRect& area) const;
     void DrawOneObject(CDC* memory, CDrawObject* object, const CRect& area);
     // The bitmap a paint composes the drawing in, at least size large.

@@ -1,8 +1,9 @@
 // Commands that restack, line up, nudge, mirror, turn, anchor, step
 // through, group, lock and delete the current object or the selection.
 #include "document/DocumentServices.h"
-#include "view/ToolCommands.h"
 #include "view/VistrelView.h"
+#include "view/CaptureHistoryGrid.h"
+#include "view/ToolCommands.h"
 
 #include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
@@ -483,7 +484,7 @@ void CVistrelView::OnDelete()
         return;
     }
     if (!doc->EditMode) {
-        DeleteHoveredCapture();
+        historyGrid->DeleteHovered();
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.

@@ -13,7 +13,6 @@
 #include "effects/GaussianBlurDlg.h"
 #include "effects/HueSatDlg.h"
 #include "effects/LevelsDlg.h"
-#include "effects/NumColorsDlg.h"
 #include "effects/PopArt.h"
 #include "objects/DrawObject.h"
 #include "platform/windowing/WaitCursor.h"
@@ -21,9 +20,11 @@
 #include "raster/OctreeQuantizer.h"
 #include "raster/OilPaint.h"
 #include "raster/WaveletDenoise.h"
+#include "view/BitmapCommandFrame.h"
 #include "view/BrightContrastRunner.h"
 #include "view/ViewApplicationServices.h"
 #include "view/ViewServices.h"
+#include "view/ColorCountSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,84 +56,26 @@ void CVistrelView::RerenderCurrentObject()
     SetCurrentObject(currentObject);
 }
 
-CDrawObject* CVistrelView::BitmapCommandTarget(int rescale, bool needPixels)
-{
-    CDrawObject* object = currentObject;
-    if (!object)
-        return nullptr;
-    if (rescale >= 0)
-        object->RescaleBitmap(rescale);
-    if (needPixels && (!object->GetBitmapBits() || object->Bitmap.GetWidth() <= 0 || object->Bitmap.GetHeight() <= 0))
-        return nullptr;
-    return object;
-}
-
-void CVistrelView::FinishBitmapEdit(CDrawObject* object)
-{
-    object->Render();
-    SetCurrentObject(object);
-    SaveUndo();
-}
-
-int CVistrelView::RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run)
-{
-    CDrawObject* object = BitmapCommandTarget(0, true);
-    if (!object)
-        return IDCANCEL;
-    const int width = object->Bitmap.GetWidth();
-    const int height = object->Bitmap.GetHeight();
-    BYTE* pixels = object->GetBitmapBits();
-    const std::vector<BYTE> backup(pixels, pixels + size_t(width) * size_t(height) * 4);
-    const int answer = run(pixels, backup.data(), width, height);
-    // The dialog may have rendered into another buffer; read the object's again.
-    if (answer != IDOK) {
-        if (BYTE* now = object->GetBitmapBits(); now && object->Bitmap.GetWidth() == width &&
-                                                 object->Bitmap.GetHeight() == height)
-            std::memcpy(now, backup.data(), backup.size());
-        object->Render();
-        SetCurrentObject(object);
-    } else {
-        // A confirmed adjustment is one undo step.
-        SaveUndo();
-    }
-    return answer;
-}
-
 // ---- one-shot filters -----------------------------------------------------------------
 
 void CVistrelView::OnAutoLevels(UINT id)
 {
-    CDrawObject* object = BitmapCommandTarget(0, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     if (!object)
         return;
     // "Enhance Digital Photo" adds the colour boost that "Auto Level" leaves out.
     CLUTfunc().AutoLevels(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight(),
                           id == 32902 ? 1.6 : 0.0);
-    FinishBitmapEdit(object);
+    BitmapCommandFrame(*this).Finish(object);
 }
 
-void CVistrelView::MapBitmapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const)
-{
-    CDrawObject* object = BitmapCommandTarget(-1, true);
-    if (!object)
-        return;
-    (CLUTfunc().*map)(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
-    FinishBitmapEdit(object);
-}
+void CVistrelView::OnDesaturate() { BitmapCommandFrame(*this).MapPixels(&CLUTfunc::GreyBGRA); }
 
-void CVistrelView::OnDesaturate()
-{
-    MapBitmapPixels(&CLUTfunc::GreyBGRA);
-}
-
-void CVistrelView::OnInvertColors()
-{
-    MapBitmapPixels(&CLUTfunc::InvertBGRA);
-}
+void CVistrelView::OnInvertColors() { BitmapCommandFrame(*this).MapPixels(&CLUTfunc::InvertBGRA); }
 
 void CVistrelView::OnInvertAlpha()
 {
-    CDrawObject* object = BitmapCommandTarget(-1, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(-1, true);
     if (!object)
         return;
     BYTE* p = object->GetBitmapBits();
@@ -148,7 +91,7 @@ void CVistrelView::OnInvertAlpha()
 
 void CVistrelView::OnSharpenStep(UINT id)
 {
-    CDrawObject* object = BitmapCommandTarget(0, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     CVistrelDoc* doc = GetDocument();
     if (!object || !doc)
         return;
@@ -160,65 +103,31 @@ void CVistrelView::OnSharpenStep(UINT id)
 
 void CVistrelView::OnOilPainting()
 {
-    CDrawObject* object = BitmapCommandTarget(0, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     if (!object)
         return;
     CWaitCursor wait;
     OilPaintBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
-    FinishBitmapEdit(object);
+    BitmapCommandFrame(*this).Finish(object);
 }
 
 void CVistrelView::OnPopArt()
 {
-    CDrawObject* object = BitmapCommandTarget(0, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     if (!object)
         return;
     CWaitCursor wait;
     CPopArt().Run(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight(), kPopArtSeed);
-    FinishBitmapEdit(object);
+    BitmapCommandFrame(*this).Finish(object);
 }
 
 // ---- colour count -----------------------------------------------------------------------
 
-bool CVistrelView::AskColorCount(ColorCountSettings& s, bool separation)
-{
-    CProfile& profile = AfxGetAppProfile();
-    const char16_t* section = u"Settings";
-    CNumColorsDlg dialog(this);
-    dialog.m_numColors = UINT(std::max(0, int(profile.GetProfileInt(section, u"NumColors", 12))));
-    dialog.m_layerKind = profile.GetProfileInt(section, u"VCTypeOfVect", 0) ? 1 : 0;
-    dialog.m_noiseFilter = profile.GetProfileInt(section, u"VCWavelet", 1);
-    dialog.m_noiseStrength = profile.GetProfileInt(section, u"VCWaveletWindow", 100);
-    dialog.m_despeckle = profile.GetProfileInt(section, u"VCMedian", 1);
-    dialog.m_fidelity = profile.GetProfileInt(section, u"VCFidelity100", 200);
-    dialog.m_blackOnTop = profile.GetProfileInt(section, u"VCBlackOutline", 1);
-    dialog.m_fidelityDisabled = separation ? 1 : 0;
-    if (dialog.DoModal() != IDOK)
-        return false;
-    // One layer per palette entry: the palette holds at most 256 colours.
-    s.colors = int(std::clamp<UINT>(dialog.m_numColors, 2, 256));
-    s.layerKind = dialog.m_layerKind;
-    s.wavelet = dialog.m_noiseFilter;
-    s.waveletWindow = dialog.m_noiseStrength;
-    s.median = dialog.m_despeckle;
-    s.fidelity100 = dialog.m_fidelity;
-    s.blackOutline = dialog.m_blackOnTop;
-    profile.WriteProfileInt(section, u"NumColors", s.colors);
-    profile.WriteProfileInt(section, u"VCTypeOfVect", s.layerKind);
-    profile.WriteProfileInt(section, u"VCWavelet", s.wavelet);
-    profile.WriteProfileInt(section, u"VCWaveletWindow", s.waveletWindow);
-    profile.WriteProfileInt(section, u"VCMedian", s.median);
-    profile.WriteProfileInt(section, u"VCFidelity100", s.fidelity100);
-    profile.WriteProfileInt(section, u"VCBlackOutline", s.blackOutline);
-    return true;
-}
-
 void CVistrelView::OnReduceColors()
 {
     ColorCountSettings s;
-    if (!AskColorCount(s, false))
-        return;
-    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!s.Ask(this, false)) return;
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, true);
     if (!object)
         return;
     CWaitCursor wait;
@@ -228,7 +137,7 @@ void CVistrelView::OnReduceColors()
     if (s.wavelet)
         WaveletDenoise(pixels, width, height, s.waveletWindow, 4);
     OctreeQuantize(pixels, width, height, s.colors);
-    FinishBitmapEdit(object);
+    BitmapCommandFrame(*this).Finish(object);
 }
 
 // ---- filters with a preview dialog --------------------------------------------------
@@ -238,7 +147,7 @@ void CVistrelView::OnBrightnessContrast()
     if (!brightContrastRunner)
         return;
     CDrawObject* object = currentObject;
-    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+    BitmapCommandFrame(*this).RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
         return brightContrastRunner(pixels, backup, width, height, this);
     });
     // Re-rendered and current whatever the end.
@@ -248,7 +157,7 @@ void CVistrelView::OnBrightnessContrast()
 
 void CVistrelView::OnHueSaturation()
 {
-    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+    BitmapCommandFrame(*this).RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
         CHueSatDlg dialog(this);
         dialog.m_pTarget = pixels;
         dialog.m_pBackup = backup;
@@ -261,7 +170,7 @@ void CVistrelView::OnHueSaturation()
 
 void CVistrelView::OnGaussianFilter(UINT id)
 {
-    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+    BitmapCommandFrame(*this).RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
         CGaussianBlurDlg dialog(this);
         dialog.m_pDest = pixels;
         dialog.m_pSource = backup;
@@ -275,7 +184,7 @@ void CVistrelView::OnGaussianFilter(UINT id)
 
 void CVistrelView::OnLevels()
 {
-    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+    BitmapCommandFrame(*this).RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
         CLevelsDlg dialog(this);
         dialog.m_pTarget = pixels;
         dialog.m_pBackup = backup;
@@ -301,7 +210,7 @@ void CVistrelView::OnTweak()
 
 void CVistrelView::OnAdjustTransparency()
 {
-    CDrawObject* object = BitmapCommandTarget(0, false);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(0, false);
     if (!object)
         return;
     const bool wheelShown = colorWheel && colorWheel->GetSafeHwnd() && colorWheel->IsWindowVisible();
@@ -360,11 +269,11 @@ void CVistrelView::OnResetBitmapTransformation()
 
 void CVistrelView::OnMakeCropPermanent()
 {
-    CDrawObject* object = BitmapCommandTarget(-1, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(-1, true);
     if (!object)
         return;
     object->MakeCropPermanent();
-    FinishBitmapEdit(object);
+    BitmapCommandFrame(*this).Finish(object);
     ResetTool();
 }
 
@@ -391,7 +300,7 @@ void CVistrelView::OnRandomTexture()
 
 void CVistrelView::OnMakeTexture()
 {
-    CDrawObject* object = BitmapCommandTarget(-1, true);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(-1, true);
     CVistrelDoc* doc = GetDocument();
     if (!object || !doc)
         return;

@@ -13,6 +13,7 @@
 #include "raster/OctreeQuantizer.h"
 #include "raster/WaveletDenoise.h"
 #include "raster/WuQuantizer.h"
+#include "view/ColorCountSettings.h"
 
 #include <algorithm>
 #include <memory>
@@ -227,8 +228,7 @@ void CVistrelView::MakeColorLayers(bool separation)
     if (!doc || !source || !source->IsBitmap())
         return;
     ColorCountSettings s;
-    if (!AskColorCount(s, separation))
-        return;
+    if (!s.Ask(this, separation)) return;
     const int n = s.colors;
     const double fidelity = std::clamp(s.fidelity100 / 100.0, 0.2, 3.0);
     CWaitCursor wait;

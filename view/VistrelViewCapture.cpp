@@ -5,18 +5,15 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CaptureWithdrawal.h"
+
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Monitors.h"
-#include "platform/desktop/ScreenSnapshot.h"
-#include "platform/windowing/OffScreen.h"
-#include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
 #include "view/ViewApplicationServices.h"
 #include "view/ViewServices.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -25,47 +22,8 @@ constexpr int kHotKeyWindow = 1006;
 constexpr int kHotKeyFullScreen = 1007;
 constexpr int kHotKeyRepeatLast = 1008;
 constexpr int kHotKeyShowInterface = 1009;
-// Managers take the frame away within a few milliseconds of the window; one
-// that never does costs the capture no more than this, counted from the
-// moment the window was withdrawn.
-constexpr int kFrameGoneLimitMs = 300;
-
-CWnd* MainWindow()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main && main->GetSafeHwnd() ? main : nullptr;
-}
-
-// The program's other windows on the screen (floating panes, tool windows,
-// tips), off it for the capture as the main window is: one capture runs at
-// a time, so one set for the program.
-CVsWithdrawnWindows& OtherWindows()
-{
-    static CVsWithdrawnWindows windows;
-    return windows;
-}
 
 }  // namespace
-
-CVsPickingPointer& CVistrelView::PickingPointer()
-{
-    static CVsPickingPointer pointer;
-    return pointer;
-}
-
-void CVistrelView::TakePickingPointer(UINT_PTR timerId, bool atHotKey)
-{
-    const CVistrelDoc* doc = GetDocument();
-    // During a wait the user still arranges the screen (opens a menu): the
-    // pointer stays free until it is over.
-    if (atHotKey && (!doc || doc->CaptureDelay > 0)) return;
-    // The pointer's own picture drawn into the capture is read with the
-    // screen: it must still be the user's. Through the desktop portal the
-    // portal's own window picks.
-    if (!doc || doc->IncludeCursor || CScreenSnapshot::CapturesThroughPortal()) return;
-    PickingPointer().Take(timerId == TIMER_CAPTURE_WINDOW ? CVsPickingPointer::Shape::arrow
-                                                          : CVsPickingPointer::Shape::cross);
-}
 
 void CVistrelView::OnCaptureHotKey(int hotKeyId)
 {
@@ -83,8 +41,7 @@ void CVistrelView::OnCaptureHotKey(int hotKeyId)
         OnCaptureRepeatLast();
         break;
     case kHotKeyShowInterface:
-        if (CWnd* main = MainWindow())
-            main->ShowWindow(SW_RESTORE);
+        if (CWnd* main = CaptureWithdrawal::MainWindow()) main->ShowWindow(SW_RESTORE);
         break;
     default:
         break;
@@ -103,7 +60,7 @@ bool CVistrelView::PointerOnOtherMonitor(CWnd* mainWindow)
 
 void CVistrelView::MinimizeForCapture()
 {
-    CWnd* main = MainWindow();
+    CWnd* main = CaptureWithdrawal::MainWindow();
     // "Minimize Before Screen Capture" unticked: the window stays in the
     // picture and nothing waits for it.
     if (!main || !minimizeForCapture)
@@ -111,53 +68,7 @@ void CVistrelView::MinimizeForCapture()
     // A capture on another monitor leaves the main window where it is.
     if (PointerOnOtherMonitor(main))
         return;
-    // Floating panes and tool windows go too, even where the main window
-    // is already off the screen (in the tray, minimised).
-    OtherWindows().Withdraw(main->GetSafeHwnd());
-    mainHiddenAtMs = NowMs();
-    if (!main->IsWindowVisible() || main->IsIconic())
-        return;
-    // Withdrawn rather than iconified: a window manager may animate an
-    // iconify for a good part of a second, and a Wayland compositor ignores
-    // it for an X window, while a withdrawn window leaves the screen at once
-    // on every desktop. The user's wait starts now; that the manager's frame
-    // has gone too is checked when the wait is over (WaitUntilMainWindowGone).
-    main->ShowWindow(SW_HIDE);
-    mainHiddenForCapture = true;
-}
-
-void CVistrelView::WaitUntilMainWindowGone()
-{
-    CWnd* main = MainWindow();
-    if (!main || (!mainHiddenForCapture && OtherWindows().Empty()))
-        return;
-    // The screen is read when both the user's wait and the frames are gone:
-    // whatever the frames took of the wait already counts.
-    const auto left = [this] {
-        return int(std::clamp<std::int64_t>(kFrameGoneLimitMs - (NowMs() - mainHiddenAtMs), 0, kFrameGoneLimitMs));
-    };
-    if (mainHiddenForCapture)
-        ::VsWaitUntilOffScreen(main->GetSafeHwnd(), left());
-    OtherWindows().WaitUntilOffScreen(left());
-}
-
-void CVistrelView::ReturnMainWindow(bool restore)
-{
-    CWnd* main = MainWindow();
-    const bool hidden = mainHiddenForCapture;
-    mainHiddenForCapture = false;
-    if (!main)
-        return;
-    if (hidden) {
-        // Back as it was (maximised stays maximised); left minimised where
-        // the settings keep it off the screen after a capture.
-        main->ShowWindow(restore ? SW_SHOW : SW_SHOWMINNOACTIVE);
-    } else if (restore && (!main->IsWindowVisible() || main->IsIconic())) {
-        // Hidden in the tray or minimised before the capture began.
-        main->ShowWindow(SW_SHOWNORMAL);
-    }
-    // After the main window, so that they come back above it.
-    OtherWindows().Return();
+    captureWithdrawal->Withdraw(*main);
 }
 
 void CVistrelView::StartCaptureTimer(UINT_PTR id)
@@ -173,14 +84,14 @@ void CVistrelView::StartCaptureTimer(UINT_PTR id)
 
 void CVistrelView::OnCaptureRegion()
 {
-    TakePickingPointer(TIMER_CAPTURE_REGION, true);
+    captureWithdrawal->TakePickingPointer(TIMER_CAPTURE_REGION, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_REGION);
 }
 
 void CVistrelView::OnCaptureWindow()
 {
-    TakePickingPointer(TIMER_CAPTURE_WINDOW, true);
+    captureWithdrawal->TakePickingPointer(TIMER_CAPTURE_WINDOW, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_WINDOW);
 }
@@ -201,7 +112,7 @@ void CVistrelView::OnCaptureRepeatLast()
 
 void CVistrelView::OnCaptureRegionZoom()
 {
-    TakePickingPointer(TIMER_CAPTURE_ZOOM, true);
+    captureWithdrawal->TakePickingPointer(TIMER_CAPTURE_ZOOM, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_ZOOM);
 }

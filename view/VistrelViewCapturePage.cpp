@@ -5,6 +5,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CaptureHistoryGrid.h"
+
 #include "controls/RulerBar.h"
 #include "document/DocumentApplicationServices.h"
 #include "document/DocumentServices.h"
@@ -15,7 +17,6 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
-#include "raster/ISImageEx.h"
 #include "view/StartPageLayout.h"
 #include "view/ViewApplicationServices.h"
 #include "view/ViewArtwork.h"
@@ -27,10 +28,6 @@
 
 namespace {
 
-constexpr int kHistoryCell = 130;
-constexpr int kHistoryPicture = 120;
-constexpr size_t kHistoryCacheLimit = 100;
-
 bool ClosesToTray()
 {
     const int closeToTray = GetViewServices().frame->CloseToTray();
@@ -38,13 +35,6 @@ bool ClosesToTray()
         return closeToTray != 0;
     CWinApp* app = AfxGetApp();
     return !app || app->GetProfileInt(u"Settings", u"CloseTray", 1) != 0;
-}
-
-// The file's name: what follows the last separator of either kind.
-CString FileNameOf(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    return path.Mid(cut + 1);
 }
 
 // A push button in the palette's button colours.
@@ -58,19 +48,6 @@ void DrawButton(CDC* dc, const CRect& r, LPCTSTR text)
 }
 
 }  // namespace
-
-CHistoryThumb* CVistrelView::FindHistoryThumb(const CString& path)
-{
-    for (CHistoryThumb& thumb : historyThumbs)
-        if (thumb.path == path)
-            return &thumb;
-    return nullptr;
-}
-
-void CVistrelView::FreeHistoryThumbs()
-{
-    historyThumbs.clear();
-}
 
 void CVistrelView::RemoveSavedCapture(const CString& path)
 {
@@ -90,8 +67,8 @@ void CVistrelView::DrawCaptureMode(CDC* dc)
     SyncColorWheel(false);
     const CRect client = ClientCanvasRect(dc);
     CVistrelDoc* doc = GetDocument();
-    if (showHistory) {
-        DrawHistoryGrid(dc, client);
+    if (historyGrid->Shown()) {
+        historyGrid->Draw(dc, client, &uiFont);
     } else if (doc->HasOutputImage()) {
         // The grey around the picture on the desktop's palette, light or dark.
         dc->FillSolidRect(&client, CDesktopShade()(RGB(208, 208, 208)));
@@ -177,87 +154,18 @@ void CVistrelView::DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey)
     dc->RestoreDC(saved);
 }
 
-int CVistrelView::HistoryColumns(int clientWidth)
-{
-    return std::max(clientWidth / kHistoryCell - 1, 1);
-}
+int CVistrelView::HistoryColumns(int clientWidth) { return std::max(clientWidth / CaptureHistoryGrid::kCell - 1, 1); }
 
 int CVistrelView::HistoryRows(int captures, int columns)
 {
     return std::max(captures / std::max(columns, 1) + 1, 1);
 }
 
-void CVistrelView::DrawHistoryGrid(CDC* dc, const CRect& client)
-{
-    // The ground between the framed pictures on the desktop's palette, light or dark.
-    dc->FillSolidRect(&client, CDesktopShade()(RGB(192, 192, 192)));
-    CRect device;
-    GetClientRect(&device);
-    const int columns = HistoryColumns(device.Width());
-    // The list may change while the grid is drawn (a file that fails to load leaves it).
-    CStringList& saved = GetDocumentServices().application->RecentCaptures();
-    std::vector<CString> paths;
-    for (POSITION pos = saved.GetHeadPosition(); pos;)
-        paths.push_back(saved.GetNext(pos));
-    const int n = static_cast<int>(paths.size());
-    for (int i = 0; i < n; ++i) {
-        const int x = kHistoryCell * (i % columns), y = kHistoryCell * (i / columns);
-        CRect cell(x, y, x + kHistoryPicture, y + kHistoryPicture);
-        if (cell.bottom <= client.top || cell.top >= client.bottom)
-            continue;
-        dc->FillSolidRect(&cell, RGB(0, 0, 0));
-        cell.DeflateRect(1, 1);
-        const bool hovered = cell.PtInRect(historyMousePoint) != FALSE;
-        dc->FillSolidRect(&cell, hovered ? RGB(255, 128, 128) : RGB(255, 255, 255));
-        if (hovered)
-            historyPath = paths[static_cast<size_t>(i)];
-        cell.DeflateRect(2, 2);
-        cell.bottom -= 25;
-        if (!DrawHistoryThumbnail(dc, paths[static_cast<size_t>(i)], cell))
-            return;
-    }
-}
+CHistoryThumb* CVistrelView::FindHistoryThumb(const CString& path) { return historyGrid->FindThumb(path); }
+
+void CVistrelView::FreeHistoryThumbs() { historyGrid->FreeThumbs(); }
 
 int CVistrelView::DrawHistoryThumbnail(CDC* dc, const CString& path, const CRect& area)
 {
-    CHistoryThumb* thumb = FindHistoryThumb(path);
-    if (!thumb) {
-        CHistoryThumb record;
-        record.image = std::make_unique<CISImageEx>();
-        record.path = path;
-        record.image->SetPreviewSize(area.Width(), area.Height());
-        if (record.image->LoadFile(path, IS_TYPE_UNKNOWN) != 0 || record.image->IsEmpty()) {
-            RemoveRecentCapture(path);
-            Invalidate(TRUE);
-            return 0;
-        }
-        const CSize loaded = record.image->GetSize();
-        const double aspect = loaded.cy > 0 ? double(loaded.cx) / loaded.cy : 1.0;
-        int width = area.Width();
-        int height = static_cast<int>(area.Width() / aspect);
-        if (height > area.Height()) {
-            height = area.Height();
-            width = static_cast<int>(area.Height() * aspect);
-        }
-        record.image->Resize(CSize(std::max(width, 1), std::max(height, 1)), 0, false);
-        historyThumbs.push_back(std::move(record));
-        if (historyThumbs.size() > kHistoryCacheLimit)
-            historyThumbs.erase(historyThumbs.begin());
-        thumb = &historyThumbs.back();
-    }
-    const CSize size = thumb->image->GetSize();
-    const int saved = dc->SaveDC();
-    dc->SetBkMode(TRANSPARENT);
-    thumb->image->Draw(dc, CPoint(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2));
-    CRect label(area.left + 2, area.bottom + 2, area.right - 2, area.bottom + 27);
-    dc->SelectObject(&uiFont);
-    char text[48];
-    std::snprintf(text, sizeof text, "%u x %u", thumb->image->loadedWidth, thumb->image->loadedHeight);
-    dc->SetTextColor(RGB(128, 128, 128));
-    dc->DrawText(CString::FromUtf8(text), &label, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    label.OffsetRect(0, 12);
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->DrawText(FileNameOf(path), &label, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    dc->RestoreDC(saved);
-    return 1;
+    return historyGrid->DrawThumbnail(dc, path, area, &uiFont);
 }

@@ -7,6 +7,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/ClipboardObjects.h"
+
 #include "animation/UserDiffData.h"
 #include "document/DocumentClipboardServices.h"
 #include "document/DocumentServices.h"
@@ -84,38 +86,6 @@ std::vector<CDrawObject*> Pointers(const std::vector<std::unique_ptr<CDrawObject
 
 }  // namespace
 
-std::vector<CDrawObject*> CVistrelView::CopiedObjectList() const
-{
-    std::vector<CDrawObject*> list;
-    const CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return list;
-    if (currentObject)
-        list.push_back(currentObject);
-    for (CDrawObject* object : InDrawingOrder(*doc, selectedObjects))
-        if (object != currentObject)
-            list.push_back(object);
-    return list;
-}
-
-void CVistrelView::FlattenOnColour(const CDIBSection& image, COLORREF colour, std::vector<BYTE>& rgb)
-{
-    const size_t width = size_t(image.GetWidth()), height = size_t(image.GetHeight());
-    rgb.resize(width * height * 3);
-    const double canvas[3] = {double(GetRValue(colour)), double(GetGValue(colour)), double(GetBValue(colour))};
-    for (size_t y = 0; y < height; ++y) {
-        // Bottom-up B, G, R, A in, top-down R, G, B out.
-        const BYTE* s = image.GetBits() + (height - 1 - y) * width * 4;
-        BYTE* d = rgb.data() + y * width * 3;
-        for (size_t x = 0; x < width; ++x, s += 4, d += 3) {
-            const double a = s[3] / 255.0;
-            const BYTE channel[3] = {s[2], s[1], s[0]};
-            for (int c = 0; c < 3; ++c)
-                d[c] = BYTE(int(channel[c] * a + canvas[c] * (1.0 - a)));
-        }
-    }
-}
-
 // ---- copies ---------------------------------------------------------------------------
 
 void CVistrelView::OnEditCopy()
@@ -149,25 +119,13 @@ void CVistrelView::OnEditCut()
     UpdatePanes();
 }
 
-bool CVistrelView::RenderCopiedObjects(CDIBSection& image)
-{
-    CVistrelDoc* doc = GetDocument();
-    const std::vector<CDrawObject*> list = CopiedObjectList();
-    if (!doc || list.empty())
-        return false;
-    CRect covered;
-    doc->RenderObjectsToDib(covered, image, list, 0, -1, FALSE, FALSE);
-    return !image.IsEmpty();
-}
-
 void CVistrelView::OnCopyAsBitmap()
 {
     CVistrelDoc* doc = GetDocument();
     CDIBSection image;
-    if (!doc || !RenderCopiedObjects(image))
-        return;
+    if (!doc || !ClipboardObjects(*this).RenderCopiedObjects(image)) return;
     std::vector<BYTE> rgb;
-    FlattenOnColour(image, doc->CanvasColor, rgb);
+    ClipboardObjects::FlattenOnColour(image, doc->CanvasColor, rgb);
     const UINT width = UINT(image.GetWidth()), height = UINT(image.GetHeight());
     HGLOBAL dib = _is6_RGBToDIB(rgb.data(), width, height, width * 3, 0);
     if (!dib)
@@ -186,8 +144,7 @@ void CVistrelView::OnCopyAsBitmap()
 void CVistrelView::OnCopySelectionAsDib()
 {
     CDIBSection image;
-    if (RenderCopiedObjects(image))
-        GetDocument()->CopyBitmapAsDibV5(image);
+    if (ClipboardObjects(*this).RenderCopiedObjects(image)) GetDocument()->CopyBitmapAsDibV5(image);
 }
 
 void CVistrelView::OnCopySelectionAsPng()
@@ -207,7 +164,7 @@ void CVistrelView::OnCopySelectionAsFileHandle()
 void CVistrelView::OnCopySelectionAsVector()
 {
     CVistrelDoc* doc = GetDocument();
-    const std::vector<CDrawObject*> list = CopiedObjectList();
+    const std::vector<CDrawObject*> list = ClipboardObjects(*this).CopiedObjectList();
     if (!doc || list.empty())
         return;
     const CString path = doc->WriteSelectionAsAiFile(list);
@@ -240,7 +197,7 @@ void CVistrelView::OnEditPaste()
     const UINT objectFormat = ObjectClipboardFormat();
     const UINT pngFormat = PngClipboardFormat();
     if (HGLOBAL records = objectFormat ? clipboard.Get(objectFormat) : nullptr) {
-        PasteObjectRecords(records);
+        ClipboardObjects(*this).PasteObjectRecords(records);
     } else if (HGLOBAL png = pngFormat ? clipboard.Get(pngFormat) : nullptr) {
         CUserDiffData folder(u"Vistrel5", u"Clipboard");
         folder.CreateUserFolder();
@@ -253,75 +210,9 @@ void CVistrelView::OnEditPaste()
             InsertClipboardImageFile(path);
         return;
     } else if (HGLOBAL dib = clipboard.Get(CF_DIB)) {
-        PasteDibObject(dib);
+        ClipboardObjects(*this).PasteDibObject(dib);
     }
     clipboard.Close();
-}
-
-void CVistrelView::PasteObjectRecords(HGLOBAL records)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    ClearSelection();
-    // The common finish takes the snapshot for one object and for several alike.
-    FinishTransfer(ReadTransferBlock(*doc, records, TransferReader::Paste), static_cast<int>(TransferReader::Paste),
-                   CPoint(0, 0));
-}
-
-void CVistrelView::PasteDibObject(HGLOBAL dib)
-{
-    CVistrelDoc* doc = GetDocument();
-    CDrawObject* object = doc->InsertNewObject();
-    if (!object)
-        return;
-    const CSize canvas = doc->GetCanvasSize();
-    const BYTE* data = static_cast<const BYTE*>(GlobalLock(dib));
-    const int set = data ? object->SetFromClipboardDIB(data, GlobalSize(dib), canvas.cx / 2, canvas.cy / 2) : 0;
-    GlobalUnlock(dib);
-    if (!set) {
-        doc->RemoveObject(object);
-        return;
-    }
-    if (doc->AnimationMode && object->Box.Width > 0 && object->Box.Height > 0) {
-        // The picture fits the canvas, keeping its aspect.
-        const double aspect = double(object->Box.Width) / double(object->Box.Height);
-        int width = object->Box.Width, height = object->Box.Height;
-        if (width > canvas.cx) {
-            width = canvas.cx;
-            height = int(canvas.cx / aspect);
-        }
-        if (height > canvas.cy) {
-            height = canvas.cy;
-            width = int(canvas.cy * aspect);
-        }
-        object->Box.Set(0, 0, width, height, object->GetOutlineMargin());
-        object->SetSize(object->GetOuterWidth(), object->GetOuterHeight());
-    }
-    SaveUndo();
-    SetCurrentObject(object);
-    InvalidateObject(object);
-}
-
-std::vector<std::unique_ptr<CDrawObject>> CVistrelView::ClipboardTemporaries(int limit)
-{
-    std::vector<std::unique_ptr<CDrawObject>> objects;
-    CVistrelDoc* doc = GetDocument();
-    const UINT format = ObjectClipboardFormat();
-    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
-    if (!doc || !format || !clipboard.IsFormatAvailable(format) || !clipboard.Open(GetSafeHwnd()))
-        return objects;
-    objects = ReadTemporaryObjects(*doc, clipboard.Get(format), limit);
-    clipboard.Close();
-    return objects;
-}
-
-void CVistrelView::MoveIntoCanvas(CDrawObject* object)
-{
-    const CSize canvas = GetDocument()->GetCanvasSize();
-    const CRect redraw = object->GetRedrawRect();
-    if (redraw.left > canvas.cx || redraw.top > canvas.cy)
-        object->MoveTo(0, 0);
 }
 
 void CVistrelView::OnPasteAsBitmap()
@@ -329,7 +220,7 @@ void CVistrelView::OnPasteAsBitmap()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    std::vector<std::unique_ptr<CDrawObject>> temporaries = ClipboardTemporaries(0);
+    std::vector<std::unique_ptr<CDrawObject>> temporaries = ClipboardObjects(*this).ClipboardTemporaries(0);
     if (temporaries.empty())
         return;
     CDrawObject* object = doc->InsertNewObject();
@@ -348,7 +239,7 @@ void CVistrelView::OnPasteAsBitmap()
     object->ObjectName = u"Bitmap";
     SaveUndo();
     SetCurrentObject(object);
-    MoveIntoCanvas(object);
+    ClipboardObjects(*this).MoveIntoCanvas(object);
     InvalidateObject(object);
     backBuffer.reset();
     rebuildBackBuffer = 1;
@@ -360,7 +251,7 @@ void CVistrelView::OnPasteAttributes()
 {
     if (!currentObject)
         return;
-    std::vector<std::unique_ptr<CDrawObject>> first = ClipboardTemporaries(1);
+    std::vector<std::unique_ptr<CDrawObject>> first = ClipboardObjects(*this).ClipboardTemporaries(1);
     if (first.empty())
         return;
     currentObject->CopyAttributesFrom(first.front().get(), 1);
@@ -381,7 +272,7 @@ void CVistrelView::OnPasteInside()
     const UINT format = ObjectClipboardFormat();
     bool changed = false;
     if (format && clipboard.IsFormatAvailable(format)) {
-        std::vector<std::unique_ptr<CDrawObject>> temporaries = ClipboardTemporaries(0);
+        std::vector<std::unique_ptr<CDrawObject>> temporaries = ClipboardObjects(*this).ClipboardTemporaries(0);
         if (temporaries.size() == 1 && temporaries.front()->IsBitmap()) {
             currentObject->SetBitmapFromObject(temporaries.front().get());
             changed = true;
@@ -418,6 +309,6 @@ void CVistrelView::OnPasteInside()
 
 void CVistrelView::PasteAndTrimCanvas(HGLOBAL records)
 {
-    PasteObjectRecords(records);
+    ClipboardObjects(*this).PasteObjectRecords(records);
     RefitCanvas();
 }

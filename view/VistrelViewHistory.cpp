@@ -4,6 +4,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CaptureHistoryGrid.h"
+
 #include "document/VistrelDoc.h"
 #include "platform/framework/File.h"
 #include "platform/windowing/MessageBox.h"
@@ -17,19 +19,21 @@
 
 void CVistrelView::ToggleHistory()
 {
-    showHistory = !showHistory;
-    FreeHistoryThumbs();
+    historyGrid->Toggle();
     UpdateScrollSizes();
-    if (showHistory && m_hWnd)
-        ScrollToPosition(CPoint(GetScrollPosition().x, historyScrollPos));
+    if (historyGrid->Shown() && m_hWnd) ScrollToPosition(CPoint(GetScrollPosition().x, historyGrid->ScrollPosition()));
     Invalidate(FALSE);
 }
+
+bool CVistrelView::ShowsHistory() const { return historyGrid->Shown(); }
+
+bool CVistrelView::HistoryItemSelected() const { return !historyGrid->HoveredPath().IsEmpty(); }
 
 void CVistrelView::OpenRecentCapture()
 {
     CVistrelDoc* doc = GetDocument();
-    if (!doc || doc->EditMode || !showHistory || historyPath.IsEmpty())
-        return;
+    const CString historyPath = historyGrid->HoveredPath();
+    if (!doc || doc->EditMode || !historyGrid->Shown() || historyPath.IsEmpty()) return;
     CISImageEx image;
     // A file that no longer loads leaves the document and the grid as they are.
     if (image.LoadFile(historyPath, IS_TYPE_UNKNOWN) != 0 || image.IsEmpty() || image.ConvertTo24() != 0)
@@ -42,35 +46,8 @@ void CVistrelView::OpenRecentCapture()
                     rowBytes);
     image.FreeImage();
     doc->SetCaptureImage(rgb.data(), size.cx, size.cy);
-    historyScrollPos = m_hWnd ? GetScrollPosition().y : historyScrollPos;
+    if (m_hWnd) historyGrid->KeepScrollPosition(GetScrollPosition().y);
     ToggleHistory();
-}
-
-void CVistrelView::DeleteHoveredCapture()
-{
-    if (!showHistory || historyPath.IsEmpty())
-        return;
-    const CString path = historyPath;
-    if (AfxMessageBox(CString(u"Delete the file \n") + path, MB_YESNO) != IDYES)
-        return;
-    try {
-        CFile::Remove(path);
-    } catch (CFileException* e) {
-        // A file already gone leaves the list all the same; one that stays, stays listed.
-        const bool gone = e->m_cause == CFileException::fileNotFound;
-        e->Delete();
-        if (!gone) {
-            AfxMessageBox(CString(u"The file could not be deleted:\n") + path, MB_OK | MB_ICONERROR);
-            return;
-        }
-    }
-    RemoveSavedCapture(path);
-    FreeHistoryThumbs();
-    UpdateScrollSizes();
-    historyPath.Empty();
-    historyMousePoint = CPoint(-1, -1);
-    if (m_hWnd)
-        Invalidate(FALSE);
 }
 
 void CVistrelView::FinishRecording()

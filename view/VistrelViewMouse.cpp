@@ -4,6 +4,7 @@
 // mode the start page and the drag-out take the mouse instead.
 
 #include "document/DocumentServices.h"
+#include "view/CapturePageMouse.h"
 #include "view/VistrelView.h"
 #include "view/tools/ToolBox.h"
 
@@ -146,7 +147,7 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
         drag.hitHandle = 0;
         CurrentTool().Press(in);
     } else if (doc) {
-        CaptureModePress(flags, point);
+        capturePageMouse->Press(flags, point);
     }
     Default();
 }
@@ -161,7 +162,7 @@ void CVistrelView::OnMouseMove(UINT flags, CPoint point)
         ShowPane(kPositionPane, text);
         CurrentTool().Move(in);
     } else if (doc) {
-        CaptureModeMove(flags, point);
+        capturePageMouse->Move(flags, point);
     }
     Default();
 }
@@ -182,7 +183,7 @@ void CVistrelView::OnLButtonUp(UINT flags, CPoint point)
         if (!waiting)
             ShowColorStatus();
     } else if (doc) {
-        CaptureModeRelease(flags, point);
+        capturePageMouse->Release(flags, point);
     }
     Default();
 }

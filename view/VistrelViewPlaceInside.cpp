@@ -2,6 +2,8 @@
 // rubber line from the selection, and the line's band. The mouse's part is
 // PlaceInsideTool (view/tools/).
 
+#include "view/VistrelView.h"
+
 #include "view/BandDC.h"
 
 #include "document/DocumentServices.h"

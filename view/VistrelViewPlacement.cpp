@@ -9,6 +9,7 @@
 #include "document/CaptureSwitchServices.h"
 #include "document/DocumentClipboardServices.h"
 #include "document/DocumentServices.h"
+#include "view/CaptureWithdrawal.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
 #include "library/StyleRecord.h"
@@ -364,8 +365,7 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
         DiscardNewObject(object);
     }
     // The new object is shown at once, whatever the after-capture settings.
-    if (minimizeForCapture)
-        ReturnMainWindow(true);
+    if (minimizeForCapture) captureWithdrawal->Return(true);
     return made;
 }
 

@@ -97,19 +97,17 @@ void CVistrelView::OnEnhancedPrint()
         return;
     CDIBSection image;
     doc->RenderToBitmap(image, FALSE, RGB(255, 255, 255));
-    FinePrintSettings settings{printPosition, printDpi, printWidth, printHeight, printOption};
+    // The render resolution is chosen afresh each time.
+    FinePrintSettings settings = printSettings;
+    settings.resolution = 0;
     const int answer = GetViewServices().commands->RunFinePrintDialog(this, image, settings);
     if (answer != IDOK && answer != IViewCommandServices::kRepeatLast)
         return;
-    printPosition = settings.position;
-    printDpi = settings.dpi;
-    printWidth = settings.width;
-    printHeight = settings.height;
-    printOption = settings.option;
+    printSettings = settings;
     if (answer != IViewCommandServices::kRepeatLast) {
         const CString path = EnhancedPrintFile();
-        if (path.IsEmpty() || !doc->RenderToImageFile(path, CString(), settings.resolution, printOption, 0, CString(),
-                                                        CString(), FALSE, nullptr, nullptr, nullptr))
+        if (path.IsEmpty() || !doc->RenderToImageFile(path, CString(), settings.resolution, settings.option, 0,
+                                                      CString(), CString(), FALSE, nullptr, nullptr, nullptr))
             return;
     }
     enhancedPrint = 1;
@@ -215,7 +213,7 @@ void CVistrelView::PrintDrawing(CDC* dc)
             AfxMessageBox(u"Can't allocate enough memory for printing.");
             return;
         }
-        choice = {printPosition, printDpi, printWidth, printHeight};
+        choice = {printSettings.position, printSettings.dpi, printSettings.width, printSettings.height};
     } else {
         const CSize canvas = doc->GetCanvasSize();
         w = canvas.cx, h = canvas.cy;

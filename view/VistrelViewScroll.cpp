@@ -6,14 +6,12 @@
 #include "document/DocumentApplicationServices.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
+#include "view/CaptureHistoryGrid.h"
 #include "document/VistrelDoc.h"
 
 #include <algorithm>
 
 namespace {
-
-// The history grid's cells are this many units square.
-constexpr int kHistoryCell = 130;
 
 struct NamedFrame {
     int width;
@@ -36,14 +34,13 @@ void CVistrelView::UpdateScrollSizes()
 {
     CVistrelDoc* doc = GetDocument();
     CSize size(0, 0);
-    if (doc && !doc->EditMode && showHistory) {
+    if (doc && !doc->EditMode && historyGrid->Shown()) {
         CRect client;
         if (m_hWnd)
             GetClientRect(&client);
-        const int columns = std::max(1, client.Width() / kHistoryCell - 1);
-        const int count = static_cast<int>(GetDocumentServices().application->RecentCaptures().GetCount());
-        const int rows = std::max(1, count / columns + 1);
-        size = CSize(columns * kHistoryCell, rows * kHistoryCell);
+        const int columns = HistoryColumns(client.Width());
+        const int rows = HistoryRows(static_cast<int>(GetDocumentServices().application->RecentCaptures().GetCount()), columns);
+        size = CSize(columns * CaptureHistoryGrid::kCell, rows * CaptureHistoryGrid::kCell);
     } else if (doc) {
         size = doc->GetCanvasSize();
     }

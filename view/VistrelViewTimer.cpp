@@ -4,6 +4,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CaptureWithdrawal.h"
+
 #include "document/VistrelDoc.h"
 #include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/WinApp.h"
@@ -59,10 +61,10 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     // The overlay's modes pick: the pointer shows it before the frames are
     // waited for and the screen is read; an Esc meanwhile cancels.
     const bool picks = timerId != TIMER_CAPTURE_LAST;
-    if (picks) TakePickingPointer(timerId, false);
-    WaitUntilMainWindowGone();
+    if (picks) captureWithdrawal->TakePickingPointer(timerId, false);
+    captureWithdrawal->WaitUntilGone();
     BOOL taken = FALSE;
-    const bool cancelled = picks && PickingPointer().Cancelled();
+    const bool cancelled = picks && CaptureWithdrawal::PickingPointer().Cancelled();
     switch (cancelled ? 0 : timerId) {
     case 0: break;
     case TIMER_CAPTURE_REGION:
@@ -78,7 +80,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         taken = doc->CapturePresetRect();
         break;
     }
-    PickingPointer().Release();
+    CaptureWithdrawal::PickingPointer().Release();
     IViewApplicationServices& app = *GetViewServices().application;
     const bool restore = app.RestoresWindowAfterCapture();
     // The output is built and its file written before the window comes
@@ -89,7 +91,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         doc->ProcessCaptureImage(this);
         if (app.SavesCapturesToDisk()) doc->SaveImageAs(CString(), TRUE);
     }
-    ReturnMainWindow(restore);
+    captureWithdrawal->Return(restore);
     // A cancelled overlay changes nothing: no new output, no clipboard, no
     // file saved again.
     if (!taken)

@@ -4,6 +4,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CapturePageMouse.h"
+
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
@@ -108,7 +110,7 @@ BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     state.toolMode = drag.toolMode;
     state.hit = drag.hoverZone;
     state.editMode = doc && doc->EditMode;
-    state.handCursor = cursorOverride != 0;
+    state.handCursor = capturePageMouse->HandCursor();
     state.lensFlare = currentObject && currentObject->GetDropType() == kLensFlare;
     state.dragging = drag.dragging != 0;
     state.pathInProgress = !drag.strokePoints.IsEmpty();

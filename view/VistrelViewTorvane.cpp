@@ -5,10 +5,11 @@
 
 #include "effects/TorvaneDlg.h"
 #include "objects/DrawObject.h"
+#include "view/BitmapCommandFrame.h"
 
 void CVistrelView::OnTorvane()
 {
-    CDrawObject* object = BitmapCommandTarget(1, false);
+    CDrawObject* object = BitmapCommandFrame(*this).Target(1, false);
     if (!object)
         return;
     if (object->RenderedImage.IsEmpty())

@@ -4,6 +4,8 @@
 // selection), so that a case shows one fault. The view names this class
 // its friend: the tests need no public field to do it.
 
+#include "view/CaptureHistoryGrid.h"
+#include "view/CapturePageMouse.h"
 #include "view/VistrelView.h"
 #include "view/tools/GuideTool.h"
 #include "view/tools/ToolBox.h"
@@ -42,14 +44,14 @@ public:
     void SetPlayRealTime(int realTime) { view.playRealTime = realTime; }
     void SetMinimizeForCapture(int minimize) { view.minimizeForCapture = minimize; }
     // The history of captures shown, its file and the pointer over it.
-    void SetShowHistory(int shown) { view.showHistory = shown; }
-    void SetHistoryPath(const CString& path) { view.historyPath = path; }
-    void SetHistoryMousePoint(CPoint point) { view.historyMousePoint = point; }
+    void SetShowHistory(int shown) { view.historyGrid->shown = shown; }
+    void SetHistoryPath(const CString& path) { view.historyGrid->hoveredPath = path; }
+    void SetHistoryMousePoint(CPoint point) { view.historyGrid->mousePoint = point; }
     void SetEnhancedPrint(int enhanced) { view.enhancedPrint = enhanced; }
     void SetPrintPlacement(int position, int dpi)
     {
-        view.printPosition = position;
-        view.printDpi = dpi;
+        view.printSettings.position = position;
+        view.printSettings.dpi = dpi;
     }
 
     // The owned windows' slots, for a stand-in window or an early close.
@@ -78,14 +80,14 @@ public:
     int EnhancedPrint() const { return view.enhancedPrint; }
     int PlayFirstFrame() const { return view.playFirstFrame; }
     int PlayRewind() const { return view.playRewind; }
-    int DragOutCount() const { return view.dragOutCount; }
-    BYTE DragOutArmed() const { return view.dragOutArmed; }
+    int DragOutCount() const { return view.capturePageMouse->DragOutCount(); }
+    BYTE DragOutArmed() const { return view.capturePageMouse->Armed(); }
 
     int RightButtonUsed() const { return view.rightButtonUsed; }
     // The history of captures and the start page as the last paint left them.
-    int ShowHistory() const { return view.showHistory; }
-    const std::vector<CHistoryThumb>& HistoryThumbs() const { return view.historyThumbs; }
-    const CString& HistoryPath() const { return view.historyPath; }
+    int ShowHistory() const { return view.historyGrid->shown; }
+    const std::vector<CHistoryThumb>& HistoryThumbs() const { return view.historyGrid->thumbs; }
+    const CString& HistoryPath() const { return view.historyGrid->hoveredPath; }
     const CRect& HotKeyButtonRect() const { return view.hotKeyButtonRect; }
     const CRect& StartupButtonRect() const { return view.startupButtonRect; }
     const CStartPageLayout& StartPage() const { return view.startPage; }
