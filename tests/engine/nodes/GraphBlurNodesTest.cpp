@@ -9,10 +9,10 @@
 
 #include <memory>
 
+namespace graph_blur_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_blur_nodes_test {
 
 void SetScale(CGraphNode& node, double scale)
 {

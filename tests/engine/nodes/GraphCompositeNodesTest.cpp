@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace graph_composite_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_composite_nodes_test {
 
 void Solid(CQuickBitmap& image, int w, int h, COLORREF colour, int alpha = 255)
 {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_generator_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_generator_nodes_test {
 
 void SetScale(CGraphNode& node, double scale)
 {

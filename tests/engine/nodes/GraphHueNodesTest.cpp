@@ -9,9 +9,10 @@
 
 #include <vector>
 
+namespace graph_hue_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
 using Pixel = std::array<BYTE, 4>;
 
 TEST(GraphHueSat, TheIntegerRoundTripAndColorize)
@@ -93,3 +94,5 @@ TEST(GraphHueSat, ReadsItsInputIntoItsOutputAsThePassOnACopy)
     vsvector::g_forceBaseline = false;
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+}  // namespace graph_hue_nodes_test

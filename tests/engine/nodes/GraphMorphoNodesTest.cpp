@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace graph_morpho_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
 
@@ -191,3 +193,5 @@ TEST(GraphMorphoNodes, ShapeBurstBevelsWhiteShapesFromTheirEdge)
     node.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(node.m_name, CString(u"Shape Burst"));
 }
+
+}  // namespace graph_morpho_nodes_test

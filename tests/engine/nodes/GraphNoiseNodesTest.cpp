@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+namespace graph_noise_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
 
@@ -256,3 +258,5 @@ TEST(GraphNoiseNodes, ShockSmoothingButtonsNamesAndZoomedTensors)
     ASSERT_EQ(plain.Process(&in), 1);
     EXPECT_EQ(Bytes(zoomed.m_output), Bytes(plain.m_output));
 }
+
+}  // namespace graph_noise_nodes_test

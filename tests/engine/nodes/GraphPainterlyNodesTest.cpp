@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_painterly_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
 
@@ -129,3 +131,5 @@ TEST(GraphDiffuse, LargeRadiiSampleOnlyInsideThePicture)
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_EQ(Bytes(node.m_output), Bytes(in));
 }
+
+}  // namespace graph_painterly_nodes_test

@@ -14,10 +14,10 @@
 #include <array>
 #include <cmath>
 
+namespace graph_screen_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_screen_nodes_test {
 
 void Solid(CQuickBitmap& b, int width, int height, COLORREF colour)
 {

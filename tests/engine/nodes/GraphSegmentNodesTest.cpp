@@ -8,10 +8,10 @@
 
 #include <set>
 
+namespace graph_segment_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_segment_nodes_test {
 
 // Four flat quarters of different colours, alpha varied.
 void FillQuarters(CQuickBitmap& bitmap, int w, int h)

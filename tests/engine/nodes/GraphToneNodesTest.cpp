@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace graph_tone_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
 
@@ -173,3 +175,5 @@ TEST(GraphToneNodes, TheSameBytesOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(out[0] == out[1]);
 }
+
+}  // namespace graph_tone_nodes_test
