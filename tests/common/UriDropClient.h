@@ -3,7 +3,7 @@
 // files out of the program with the real pointer.
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 
 #include <atomic>
 #include <chrono>

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 
 #include <sys/stat.h>
 

@@ -13,7 +13,7 @@
 #include "raster/ISImageEx.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 
 #include <atomic>
 #include <chrono>
