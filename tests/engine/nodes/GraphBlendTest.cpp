@@ -12,6 +12,7 @@ namespace graph_blend_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // A w × 1 image of the given B, G, R, A pixels.
 void Pixels(CQuickBitmap& image, std::initializer_list<std::array<int, 4>> pixels)

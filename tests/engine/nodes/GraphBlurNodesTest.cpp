@@ -13,6 +13,7 @@ namespace graph_blur_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 void SetScale(CGraphNode& node, double scale)
 {

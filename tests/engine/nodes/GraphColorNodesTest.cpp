@@ -8,6 +8,7 @@ namespace graph_color_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 TEST(GraphColorNodes, DesaturateMixesByAPercentDividingBy256)

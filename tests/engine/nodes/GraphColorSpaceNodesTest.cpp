@@ -16,6 +16,7 @@ namespace graph_color_space_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 using Px = std::array<int, 4>; // B, G, R, A
 

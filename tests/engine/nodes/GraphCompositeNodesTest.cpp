@@ -13,6 +13,7 @@ namespace graph_composite_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 void Solid(CQuickBitmap& image, int w, int h, COLORREF colour, int alpha = 255)
 {

@@ -13,6 +13,7 @@ namespace graph_curves_levels_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 // The in-place editor's stand-in: remembers what it was asked and answers

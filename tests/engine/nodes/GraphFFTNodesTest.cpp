@@ -13,6 +13,7 @@ namespace graph_fft_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // A node whose kernel is `kernel` pixels wide on a picture `width` wide.
 void SetKernelSize(CGraphFFT& node, int width, int radius)

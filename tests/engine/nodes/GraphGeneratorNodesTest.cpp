@@ -16,6 +16,7 @@ namespace graph_generator_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 void SetScale(CGraphNode& node, double scale)
 {

@@ -13,6 +13,7 @@ namespace graph_hue_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 TEST(GraphHueSat, TheIntegerRoundTripAndColorize)

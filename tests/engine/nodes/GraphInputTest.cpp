@@ -13,6 +13,7 @@ namespace graph_input_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // A PNG of width × height whose every pixel tells its column and row.
 CString WritePicture(const ScratchFolder& folder, const std::string& name, int width, int height)

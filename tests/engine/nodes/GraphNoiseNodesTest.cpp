@@ -15,6 +15,7 @@ namespace graph_noise_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphNoiseNodes, SaltAndPepperMovesALoneDotTwoPerNeighbourPair)
 {

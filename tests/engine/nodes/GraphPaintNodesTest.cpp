@@ -26,6 +26,7 @@ namespace graph_paint_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // The box of the pixels whose colour differs between two pictures.
 struct Box {

@@ -11,6 +11,7 @@ namespace graph_painterly_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphSmudge, BestSplitFindsTheBoundaryOfTwoFlatHalves)
 {

@@ -13,6 +13,7 @@ namespace graph_remap_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // A smooth picture: blue grows to the right, green upward, red with the distance from the centre.
 void FillSmooth(CQuickBitmap& bitmap, int w, int h)

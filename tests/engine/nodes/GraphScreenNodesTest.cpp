@@ -18,6 +18,7 @@ namespace graph_screen_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 void Solid(CQuickBitmap& b, int width, int height, COLORREF colour)
 {

@@ -12,6 +12,7 @@ namespace graph_segment_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 // Four flat quarters of different colours, alpha varied.
 void FillQuarters(CQuickBitmap& bitmap, int w, int h)

@@ -13,6 +13,7 @@ namespace graph_tone_correction_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 // Every colour byte within one level of the other image's.

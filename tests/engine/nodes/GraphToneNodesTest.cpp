@@ -12,6 +12,7 @@ namespace graph_tone_nodes_test {
 
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphToneNodes, FrameFailuresAndTheirStatusTexts)
 {
