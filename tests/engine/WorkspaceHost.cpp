@@ -99,7 +99,8 @@ torvane::CGraphNode* WorkspaceHost::NodeAt(CPoint client)
     return node;
 }
 
-int WorkspaceHost::Forward(torvane::CGraphNode* node, CPoint client, int (torvane::CGraphNode::*handler)(CPoint, UINT), UINT flags)
+int WorkspaceHost::Forward(torvane::CGraphNode* node, CPoint client, int (torvane::CGraphNode::*handler)(CPoint, UINT),
+                           UINT flags)
 {
     if (!node)
         return 0;
@@ -108,8 +109,7 @@ int WorkspaceHost::Forward(torvane::CGraphNode* node, CPoint client, int (torvan
         // A control moved by the mouse takes its bound parameter along, as
         // a change from the panel would.
         if (node->IsControl())
-            if (torvane::CGraphMaster* graph = torvane::CurrentGraph())
-                graph->PropagateControl(node->m_id);
+            if (torvane::CGraphMaster* graph = torvane::CurrentGraph()) graph->PropagateControl(node->m_id);
         Invalidate();
     }
     return handled;

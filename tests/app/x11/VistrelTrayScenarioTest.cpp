@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include "common/XlibHeader.h"
+#include <X11/Xatom.h>
 
 #include <sys/stat.h>
 
