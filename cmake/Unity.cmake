@@ -24,8 +24,8 @@ function(vistrel_unity target)
   endif()
 endfunction()
 
-# Sources that cannot share a batch: each sets a macro before its includes,
-# or reads a header after X11's macros.
+# Sources that cannot share a batch, such as one that sets a macro before its
+# includes (tests/UnityAlone.cmake says why for each).
 function(vistrel_unity_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -17,11 +17,11 @@
 #include <iterator>
 #include <string>
 
+namespace anim_export_writer_test {
+
 using namespace exporttest;
 using drawingtest::Messages;
 using drawingtest::Shape;
-
-namespace anim_export_writer_test {
 
 std::string ReadText(const std::string& path)
 {

@@ -20,9 +20,9 @@
 #include <iterator>
 #include <vector>
 
-using namespace drawingtest;
-
 namespace anim_frame_renderer_test {
+
+using namespace drawingtest;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 

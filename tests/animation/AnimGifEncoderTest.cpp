@@ -15,9 +15,9 @@
 
 #include <memory>
 
-using namespace gifblocks;
-
 namespace anim_gif_encoder_test {
+
+using namespace gifblocks;
 
 // A 32-bit picture whose pixels come from colour(x, y) as 0xRRGGBB.
 template <class Colour>

@@ -20,10 +20,10 @@
 #include <filesystem>
 #include <string>
 
+namespace export_animation_dlg_test {
+
 using namespace exporttest;
 using drawingtest::Messages;
-
-namespace export_animation_dlg_test {
 
 using D = CExportAnimationDlg;
 

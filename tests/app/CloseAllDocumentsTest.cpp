@@ -13,9 +13,9 @@
 
 #include <vector>
 
-using namespace doctest;
-
 namespace close_all_documents_test {
+
+using namespace doctest;
 
 class OpenSaveTest : public DocumentTest {};
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-using namespace torvane;
-
 int main(int argc, char** argv)
 {
+    using namespace torvane;
+
     if (argc != 3)
         return 2;
     {

@@ -62,10 +62,9 @@ inline std::vector<unsigned char> ScreenLikePicture(int width, int height, int b
     return pixels;
 }
 
-// FNV-1a over the bytes.
-inline uint64_t Digest(const unsigned char* bytes, size_t count)
+// FNV-1a over the bytes; a digest passed as hash goes on from it.
+inline uint64_t Digest(const unsigned char* bytes, size_t count, uint64_t hash = 1469598103934665603ull)
 {
-    uint64_t hash = 1469598103934665603ull;
     for (size_t i = 0; i < count; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;

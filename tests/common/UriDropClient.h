@@ -2,8 +2,8 @@
 // Another X client that takes drops of file lists, for tests that drag
 // files out of the program with the real pointer.
 
+#include "common/XlibHeader.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>

@@ -11,9 +11,9 @@
 #include "document/PasswordDlg.h"
 #include "document/ProdNotes.h"
 
-using namespace doctest;
-
 namespace project_dialogs_test {
+
+using namespace doctest;
 
 CString TextOf(CDialog& d, int id)
 {

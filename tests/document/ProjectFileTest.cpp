@@ -18,9 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace doctest;
-
 namespace project_file_test {
+
+using namespace doctest;
 
 // The file's fields written one by one.
 class ByteWriter {

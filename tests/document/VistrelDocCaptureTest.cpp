@@ -11,9 +11,9 @@
 
 #include <vector>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_capture_test {
+
+using namespace drawingtest;
 
 std::vector<BYTE> Pattern(int width, int height, BYTE seed)
 {

@@ -19,9 +19,9 @@
 #include <iterator>
 #include <unistd.h>
 
-using namespace doctest;
-
 namespace vistrel_doc_clipboard_test {
+
+using namespace doctest;
 
 std::string LE32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 

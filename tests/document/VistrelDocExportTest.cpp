@@ -16,9 +16,9 @@
 #include <fstream>
 #include <sstream>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_export_test {
+
+using namespace drawingtest;
 
 std::string ReadAll(const std::filesystem::path& path)
 {

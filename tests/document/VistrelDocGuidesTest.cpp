@@ -9,9 +9,9 @@
 
 #include <vector>
 
-using namespace doctest;
-
 namespace vistrel_doc_guides_test {
+
+using namespace doctest;
 
 class ScriptedDialogs : public ICanvasDialogServices {
 public:

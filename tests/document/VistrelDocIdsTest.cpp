@@ -4,9 +4,9 @@
 
 #include "document/ObjectLinks.h"
 
-using namespace drawingtest;
-
 namespace vistrel_doc_ids_test {
+
+using namespace drawingtest;
 
 class IdsTest : public DrawingTest {};
 

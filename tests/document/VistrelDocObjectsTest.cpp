@@ -5,9 +5,9 @@
 
 #include "document/ObjectLinks.h"
 
-using namespace drawingtest;
-
 namespace vistrel_doc_objects_test {
+
+using namespace drawingtest;
 
 class ObjectListTest : public DrawingTest {
 protected:

@@ -22,9 +22,9 @@
 
 #include <zlib.h>
 
-using namespace doctest;
-
 namespace vistrel_doc_open_save_test {
+
+using namespace doctest;
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 
 #include <filesystem>
 
-using namespace doctest;
-
 namespace vistrel_doc_output_test {
+
+using namespace doctest;
 
 class OutputTest : public DocumentTest {
 protected:

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <filesystem>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_package_test {
+
+using namespace drawingtest;
 
 using Bytes = std::vector<BYTE>;
 

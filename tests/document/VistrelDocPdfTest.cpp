@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_pdf_test {
+
+using namespace drawingtest;
 
 class PaneShell : public RecordingShell {
 public:

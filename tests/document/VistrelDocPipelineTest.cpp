@@ -9,9 +9,9 @@
 
 #include <vector>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_pipeline_test {
+
+using namespace drawingtest;
 
 class PipelineTest : public DrawingTest {
 protected:

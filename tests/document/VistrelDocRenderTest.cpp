@@ -7,9 +7,9 @@
 #include <array>
 #include <cstring>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_render_test {
+
+using namespace drawingtest;
 
 // B, G, R, A of the pixel at (x, y) counted from the top-left.
 std::array<int, 4> PixelAt(const CDIBSection& image, int x, int y)

@@ -14,9 +14,9 @@
 #include <fstream>
 #include <map>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_scaled_test {
+
+using namespace drawingtest;
 
 class ScaledTest : public DrawingTest {
 protected:

@@ -12,9 +12,9 @@
 
 #include <cstring>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_scenes_test {
+
+using namespace drawingtest;
 
 class ScenesTest : public DrawingTest {
 protected:

@@ -7,9 +7,9 @@
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 
-using namespace doctest;
-
 namespace vistrel_doc_test {
+
+using namespace doctest;
 
 class VistrelDocModel : public DocumentTest {};
 

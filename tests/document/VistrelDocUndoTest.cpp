@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-using namespace drawingtest;
-
 namespace vistrel_doc_undo_test {
+
+using namespace drawingtest;
 
 class UndoTest : public DrawingTest {};
 

@@ -9,10 +9,10 @@
 
 #include <string>
 
+namespace npr_dlg_test {
+
 using presettest::OnRecord;
 using presettest::PresetBytes;
-
-namespace npr_dlg_test {
 
 class PresetFileTest : public ::testing::Test {
 protected:

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace paint_style_apply_test {
+
 using presettest::OnRecord;
 using presettest::PresetBytes;
-
-namespace paint_style_apply_test {
 
 // Every painterly setting of an object, fill half then pen half.
 struct Halves {

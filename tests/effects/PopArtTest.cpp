@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-using namespace popart;
-
 namespace pop_art_test {
+
+using namespace popart;
 
 using Bgr = std::array<int, 3>;
 

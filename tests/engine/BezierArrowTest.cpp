@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-using namespace torvane;
-
 namespace bezier_arrow_test {
+
+using namespace torvane;
 
 constexpr COLORREF kPaper = RGB(250, 250, 250);
 

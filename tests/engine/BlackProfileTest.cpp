@@ -15,9 +15,9 @@
 #include <limits>
 #include <vector>
 
-using namespace torvane;
-
 namespace engine_black_profile_test {
+
+using namespace torvane;
 
 // An editor 256 × 256 in a hidden frame, with the points given.
 struct Editor {

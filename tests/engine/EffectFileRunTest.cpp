@@ -13,12 +13,12 @@
 #include <fstream>
 #include <memory>
 
+namespace effect_file_run_test {
+
 using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
 using namespace endtoend;
-
-namespace effect_file_run_test {
 
 DWORD g_now = 500000;
 DWORD TestClock()

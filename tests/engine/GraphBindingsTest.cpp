@@ -5,9 +5,9 @@
 
 #include <vector>
 
-using namespace torvane;
-
 namespace graph_bindings_test {
+
+using namespace torvane;
 
 class Target : public CGraphNode {
 public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_evaluation_test {
+
 using namespace torvane;
 using namespace graphtest;
 
@@ -437,8 +439,6 @@ TEST(GraphEvaluation, RunPicturesAtOneAndEightThreads)
         }
     CWorkerPool::Shared().SetThreadCount(0);
 }
-
-namespace graph_evaluation_test {
 
 // Adds its id to every byte, so that each step starts from a picture of its own.
 class CShiftNode : public CGraphNode {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_master_test {
+
 using namespace torvane;
 using namespace graphtest;
-
-namespace graph_master_test {
 
 class COnCreateCounter : public CGraphNode {
 public:

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace torvane;
-
 namespace graph_node_draw_test {
+
+using namespace torvane;
 
 constexpr COLORREF kPaper = RGB(250, 250, 250);
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-using namespace torvane;
-
 namespace graph_node_test {
+
+using namespace torvane;
 
 class RecordingNode : public CGraphNode {
 public:

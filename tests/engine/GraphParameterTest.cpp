@@ -8,9 +8,9 @@
 #include <cmath>
 #include <thread>
 
-using namespace torvane;
-
 namespace graph_parameter_test {
+
+using namespace torvane;
 
 void Add(CGraphParameter& list, const char16_t* text, double value, double min, double max, int kind,
          double extra = 0)

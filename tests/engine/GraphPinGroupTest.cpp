@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_pin_group_test {
+
 using namespace torvane;
 
 TEST(GraphPin, ConstructedAsABridge)
@@ -130,3 +132,5 @@ TEST(GraphGroup, LabelColourAndSocket)
     EXPECT_EQ(group.GetSocketPoint().x, -11 + 31 / 2);
     EXPECT_EQ(group.GetSocketPoint().y, 40);
 }
+
+}  // namespace graph_pin_group_test

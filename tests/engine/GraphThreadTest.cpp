@@ -9,10 +9,10 @@
 #include <new>
 #include <stdexcept>
 
+namespace graph_thread_test {
+
 using namespace torvane;
 using namespace graphtest;
-
-namespace graph_thread_test {
 
 // Notes the thread it ran on.
 class CThreadNoteNode : public CCopyNode {

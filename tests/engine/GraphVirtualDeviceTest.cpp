@@ -9,11 +9,11 @@
 #include <fstream>
 #include <thread>
 
+namespace graph_virtual_device_test {
+
 using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
-
-namespace graph_virtual_device_test {
 
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {

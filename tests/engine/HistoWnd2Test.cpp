@@ -4,9 +4,9 @@
 
 #include <array>
 
-using torvane::CHistoWnd2;
-
 namespace histo_wnd2_test {
+
+using torvane::CHistoWnd2;
 
 using Histogram = std::array<unsigned, 256>;
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace node_types_test {
+
 using namespace torvane;
 
 TEST(NodeTypes, EveryRowMakesItsNodeWithTheRowsNamePinsBoxAndColours)
@@ -65,3 +67,5 @@ TEST(NodeTypes, UnknownIdsGiveABridgePin)
         EXPECT_EQ(FindNodeType(type), nullptr) << type;
     }
 }
+
+}  // namespace node_types_test

@@ -15,10 +15,10 @@
 #include <limits>
 #include <thread>
 
+namespace nodfx_file_test {
+
 using namespace torvane;
 using namespace nodfxtest;
-
-namespace nodfx_file_test {
 
 std::vector<CString> g_boxes;
 int RecordBox(const CString& text, const CString&, UINT)

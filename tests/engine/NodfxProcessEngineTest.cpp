@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace endtoend;
-
 namespace nodfx_process_engine_test {
+
+using namespace endtoend;
 
 DWORD TestClock()
 {

@@ -20,11 +20,11 @@
 #include <fstream>
 #include <string>
 
+namespace param_panel_scenario_test {
+
 using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
-
-namespace param_panel_scenario_test {
 
 constexpr int kContrastType = 15;
 

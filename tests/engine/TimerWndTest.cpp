@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace torvane;
-
 namespace timer_wnd_test {
+
+using namespace torvane;
 
 class CCounter : public ITimerTarget {
 public:

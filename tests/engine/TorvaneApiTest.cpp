@@ -15,11 +15,11 @@
 #include <fstream>
 #include <string>
 
+namespace torvane_api_test {
+
 using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
-
-namespace torvane_api_test {
 
 constexpr unsigned kDone = 32813;
 constexpr unsigned kAborted = 32817;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace user_data_test {
+
 using namespace torvane;
 
 TEST(UserData, SubFoldersAreMadeInTheDocumentsFolder)
@@ -56,3 +58,5 @@ TEST(UserData, ANameFromAFileStaysInItsFolder)
     for (const char16_t* bad : {u"", u"..", u"a/.", u"x\\"})
         EXPECT_EQ(data.GetFilePath(u"Textures", bad), CString()) << CString(bad).ToUtf8();
 }
+
+}  // namespace user_data_test

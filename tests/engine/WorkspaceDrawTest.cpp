@@ -11,9 +11,9 @@
 
 #include <vector>
 
-using namespace torvane;
-
 namespace workspace_draw_test {
+
+using namespace torvane;
 
 constexpr COLORREF kWorkspace = RGB(102, 107, 121);
 

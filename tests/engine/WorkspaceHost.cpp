@@ -8,9 +8,6 @@
 
 #include <cmath>
 
-using torvane::CGraphMaster;
-using torvane::CGraphNode;
-
 BEGIN_MESSAGE_MAP(WorkspaceHost, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
@@ -59,13 +56,13 @@ CPoint WorkspaceHost::ToWorkspace(CPoint client) const
 
 int WorkspaceHost::HitTest(CPoint client) const
 {
-    const CGraphMaster* graph = torvane::CurrentGraph();
+    const torvane::CGraphMaster* graph = torvane::CurrentGraph();
     if (!graph)
         return 0;
     const CPoint p = ToWorkspace(client);
     // Later nodes lie over earlier ones.
     for (int i = graph->GetNodeCount() - 1; i >= 0; --i) {
-        const CGraphNode* node = graph->GetNodeAt(i);
+        const torvane::CGraphNode* node = graph->GetNodeAt(i);
         if (node->m_hidden || node->m_deviceItem)
             continue;
         if (p.x >= node->m_x && p.x < node->m_x + node->m_width && p.y >= node->m_y && p.y < node->m_y + node->m_height)
@@ -91,18 +88,19 @@ BOOL WorkspaceHost::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
-CGraphNode* WorkspaceHost::NodeAt(CPoint client)
+torvane::CGraphNode* WorkspaceHost::NodeAt(CPoint client)
 {
-    CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
     const int id = HitTest(client);
-    CGraphNode* node = graph && id ? graph->FindNode(id) : nullptr;
+    torvane::CGraphNode* node = graph && id ? graph->FindNode(id) : nullptr;
     if (node)
         node->SetEditorWindow(this);
     m_mouseNode = id;
     return node;
 }
 
-int WorkspaceHost::Forward(CGraphNode* node, CPoint client, int (CGraphNode::*handler)(CPoint, UINT), UINT flags)
+int WorkspaceHost::Forward(torvane::CGraphNode* node, CPoint client, int (torvane::CGraphNode::*handler)(CPoint, UINT),
+                           UINT flags)
 {
     if (!node)
         return 0;
@@ -111,8 +109,7 @@ int WorkspaceHost::Forward(CGraphNode* node, CPoint client, int (CGraphNode::*ha
         // A control moved by the mouse takes its bound parameter along, as
         // a change from the panel would.
         if (node->IsControl())
-            if (CGraphMaster* graph = torvane::CurrentGraph())
-                graph->PropagateControl(node->m_id);
+            if (torvane::CGraphMaster* graph = torvane::CurrentGraph()) graph->PropagateControl(node->m_id);
         Invalidate();
     }
     return handled;
@@ -120,8 +117,8 @@ int WorkspaceHost::Forward(CGraphNode* node, CPoint client, int (CGraphNode::*ha
 
 void WorkspaceHost::OnLButtonDown(UINT flags, CPoint point)
 {
-    CGraphNode* node = NodeAt(point);
-    if (Forward(node, point, &CGraphNode::OnLButtonDown, flags)) {
+    torvane::CGraphNode* node = NodeAt(point);
+    if (Forward(node, point, &torvane::CGraphNode::OnLButtonDown, flags)) {
         m_pressedNode = node->m_id;
         SetCapture();
     }
@@ -129,30 +126,30 @@ void WorkspaceHost::OnLButtonDown(UINT flags, CPoint point)
 
 void WorkspaceHost::OnLButtonUp(UINT flags, CPoint point)
 {
-    CGraphMaster* graph = torvane::CurrentGraph();
-    CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
     if (m_pressedNode)
         ReleaseCapture();
     m_pressedNode = 0;
-    Forward(node, point, &CGraphNode::OnLButtonUp, flags);
+    Forward(node, point, &torvane::CGraphNode::OnLButtonUp, flags);
 }
 
 void WorkspaceHost::OnMouseMove(UINT flags, CPoint point)
 {
-    CGraphMaster* graph = torvane::CurrentGraph();
-    CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
-    Forward(node, point, &CGraphNode::OnMouseMove, flags);
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
+    Forward(node, point, &torvane::CGraphNode::OnMouseMove, flags);
 }
 
 void WorkspaceHost::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    Forward(NodeAt(point), point, &CGraphNode::OnDoubleClick, flags);
+    Forward(NodeAt(point), point, &torvane::CGraphNode::OnDoubleClick, flags);
 }
 
 LRESULT WorkspaceHost::OnEdited(WPARAM nodeId, LPARAM editor)
 {
-    CGraphMaster* graph = torvane::CurrentGraph();
-    CGraphNode* node = graph ? graph->FindNode(static_cast<int>(nodeId)) : nullptr;
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphNode* node = graph ? graph->FindNode(static_cast<int>(nodeId)) : nullptr;
     if (node) {
         node->ReadEditorWindow(reinterpret_cast<CWnd*>(editor));
         ++m_edits;
@@ -164,12 +161,12 @@ LRESULT WorkspaceHost::OnEdited(WPARAM nodeId, LPARAM editor)
 LRESULT WorkspaceHost::OnNodeRequest(WPARAM which, LPARAM request)
 {
     ++m_requests;
-    CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
     if (!graph || request != 0)
         return 0;
-    CGraphNode* node = nullptr;
+    torvane::CGraphNode* node = nullptr;
     for (int i = 0; i < graph->GetNodeCount() && !node; ++i) {
-        CGraphNode* candidate = graph->GetNodeAt(i);
+        torvane::CGraphNode* candidate = graph->GetNodeAt(i);
         if (reinterpret_cast<WPARAM>(candidate) == which || static_cast<WPARAM>(candidate->m_id) == which)
             node = candidate;
     }
@@ -177,15 +174,15 @@ LRESULT WorkspaceHost::OnNodeRequest(WPARAM which, LPARAM request)
     return 0;
 }
 
-void WorkspaceHost::OpenMaskEditor(CGraphNode* node)
+void WorkspaceHost::OpenMaskEditor(torvane::CGraphNode* node)
 {
     auto* mask = dynamic_cast<torvane::CGraphMask*>(node);
-    CGraphMaster* graph = torvane::CurrentGraph();
+    torvane::CGraphMaster* graph = torvane::CurrentGraph();
     if (!mask || !graph)
         return;
     if (m_image.IsValid()) {
         m_background.CopyFrom(m_image);
-    } else if (CGraphNode* main = graph->FindNode(graph->m_mainImageId)) {
+    } else if (torvane::CGraphNode* main = graph->FindNode(graph->m_mainImageId)) {
         m_background.CopyFrom(main->m_output);
     }
     if (!m_background.IsValid())

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-using namespace torvane;
-
 namespace workspace_scenario_test {
+
+using namespace torvane;
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 360;

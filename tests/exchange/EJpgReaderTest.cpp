@@ -12,9 +12,9 @@
 
 #include <string>
 
-using namespace doctest;
-
 namespace e_jpg_reader_test {
+
+using namespace doctest;
 
 void Put32(Bytes& out, uint32_t v)
 {

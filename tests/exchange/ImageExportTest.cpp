@@ -12,9 +12,9 @@
 
 #include <fstream>
 
-using doctest::Messages;
-
 namespace image_export_test {
+
+using doctest::Messages;
 
 std::vector<BYTE> FileBytes(const std::string& path)
 {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace importtest {
+
 using Bytes = std::vector<BYTE>;
 
 class ImportDocument : public CVistrelDoc {
@@ -163,3 +165,5 @@ protected:
     ImageStoreDouble imageStore;
     ImportDocument doc;
 };
+
+}  // namespace importtest

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace psdtest {
+
 // A layer of w × h whose pixel (x, y from the top) is (r, g, b, a) =
 // (x × 40, y × 60, 200, x < w / 2 ? 255 : 128).
 inline PsdLayer GradientLayer(int w, int h, int left, int top, const CString& name, int blend = 0)
@@ -40,3 +42,5 @@ inline std::string Bytes(std::initializer_list<int> values)
     for (int v : values) s += char(v);
     return s;
 }
+
+}  // namespace psdtest

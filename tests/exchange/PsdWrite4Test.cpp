@@ -15,6 +15,8 @@
 
 namespace psd_write4_test {
 
+using namespace psdtest;
+
 std::string Encode(const std::string& row)
 {
     std::vector<BYTE> out(CPSDWrite4::EncodedRowLimit(row.size()));

@@ -11,6 +11,8 @@
 
 namespace psd_write_test {
 
+using namespace psdtest;
+
 std::string Encode(const std::string& row)
 {
     std::vector<BYTE> out(CPSDWrite::EncodedRowLimit(row.size()));

@@ -9,6 +9,8 @@
 
 namespace svg_shape_import_test {
 
+using namespace importtest;
+
 std::vector<CString>& Messages()
 {
     static std::vector<CString> messages;

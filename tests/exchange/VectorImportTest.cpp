@@ -6,6 +6,8 @@
 
 namespace vector_import_test {
 
+using namespace importtest;
+
 TEST_F(ImportTest, RectangleCornersAreOrderedAndGrown)
 {
     CVectorImport importer;

@@ -8,6 +8,8 @@
 
 namespace wmf_import_test {
 
+using namespace importtest;
+
 // A plain metafile built word by word, for records libuemf would never write.
 class RawWmf {
 public:

@@ -1,8 +1,10 @@
 #pragma once
 // Small pictures for the bevel and lens tests: an object whose rendered
-// image is a flat fill over a disc or square mask, a digest of pixels, and
-// running a piece of work at a given number of pool threads.
+// image is a flat fill over a disc or square mask, a digest of pixels
+// (common/PinnedPictures.h), and running a piece of work at a given number
+// of pool threads.
 
+#include "common/PinnedPictures.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/WorkerPool.h"
 
@@ -41,12 +43,6 @@ struct BevelPicture {
     int h;
     std::vector<BYTE> mask;
 };
-
-inline uint64_t Digest(const BYTE* bytes, size_t count, uint64_t hash = 1469598103934665603ull)
-{
-    for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
 
 // Runs work with the shared pool limited to threads, then restores it.
 template <class Work>

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-using namespace vsclip;
-
 namespace clipboard_formats_test {
+
+using namespace vsclip;
 
 Pixels Sample()
 {

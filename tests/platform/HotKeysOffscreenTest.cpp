@@ -8,7 +8,7 @@
 #include "platform/windowing/Windowing.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 #include <X11/keysym.h>
 
 namespace hot_keys_offscreen_test {

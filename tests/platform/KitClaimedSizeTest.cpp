@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-using namespace kittest;
-
 namespace kit_claimed_size_test {
+
+using namespace kittest;
 
 constexpr UINT kClaimed = 20000;
 

@@ -3,9 +3,9 @@
 
 #include "KitTestSupport.h"
 
-using namespace kittest;
-
 namespace kit_damage_test {
+
+using namespace kittest;
 
 class KitDamageTest : public ::testing::TestWithParam<SampleFile> {};
 

@@ -7,9 +7,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-using namespace kittest;
-
 namespace kit_destination_test {
+
+using namespace kittest;
 
 UINT WriteSampleBmp(HISDEST dest, UINT width = 20, UINT height = 10)
 {

@@ -4,9 +4,9 @@
 
 #include "platform/imaging/KitStreams.h"
 
-using namespace kittest;
-
 namespace kit_detect_test {
+
+using namespace kittest;
 
 class KitDetectTest : public ::testing::TestWithParam<SampleFile> {};
 

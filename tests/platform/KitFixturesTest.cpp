@@ -4,9 +4,9 @@
 
 #include "KitTestSupport.h"
 
-using namespace kittest;
-
 namespace kit_fixtures_test {
+
+using namespace kittest;
 
 Decoded Read(const Bytes& bytes, HGLOBAL (*read)(HISSRC, UINT*, UINT*, UINT, RGBQUAD*, UINT), UINT bits)
 {

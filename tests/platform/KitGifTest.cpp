@@ -5,9 +5,9 @@
 
 #include "platform/imaging/KitGif.h"
 
-using namespace kittest;
-
 namespace kit_gif_test {
+
+using namespace kittest;
 
 Decoded ReadGif(const Bytes& gif, UINT* bits = nullptr)
 {

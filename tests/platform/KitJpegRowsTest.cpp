@@ -9,9 +9,9 @@
 
 #include <cstdlib>
 
-using namespace kittest;
-
 namespace kit_jpeg_rows_test {
+
+using namespace kittest;
 
 struct Target : RowsTarget {
     Target() : RowsTarget(_is6_ReadJPGRows) {}

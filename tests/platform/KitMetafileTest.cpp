@@ -3,9 +3,9 @@
 
 #include "KitTestSupport.h"
 
-using namespace kittest;
-
 namespace kit_metafile_test {
+
+using namespace kittest;
 
 struct Rendered {
     Bytes rgb;

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-using namespace kittest;
-
 namespace kit_pcd_test {
+
+using namespace kittest;
 
 // A pack whose base (768 × 512) picture has luma 100 everywhere and a red
 // chroma on its left half, grey on its right.

@@ -5,9 +5,9 @@
 
 #include <array>
 
-using namespace kittest;
-
 namespace kit_peer_levels_test {
+
+using namespace kittest;
 
 using Rgb = std::array<BYTE, 3>;
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-using namespace kittest;
-
 namespace kit_png_deflate_test {
+
+using namespace kittest;
 
 // libpng's own reading, in the file's layout.
 Bytes PngDeflateReadWithLibpng(const Bytes& file, UINT channels, UINT* w, UINT* h)

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-using namespace kittest;
-
 namespace kit_png_rows_test {
+
+using namespace kittest;
 
 struct Target : RowsTarget {
     Target() : RowsTarget(_is6_ReadPNGRows) {}

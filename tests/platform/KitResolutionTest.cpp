@@ -2,9 +2,9 @@
 
 #include "KitTestSupport.h"
 
-using namespace kittest;
-
 namespace kit_resolution_test {
+
+using namespace kittest;
 
 struct Case {
     const char* name;

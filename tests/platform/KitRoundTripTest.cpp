@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-using namespace kittest;
-
 namespace kit_round_trip_test {
+
+using namespace kittest;
 
 struct Picture {
     Bytes pixels;

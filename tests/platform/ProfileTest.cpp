@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <thread>
 
-using namespace std::string_literals;
-
 namespace profile_test {
+
+using namespace std::string_literals;
 
 class ProfileTest : public ::testing::Test {
 protected:

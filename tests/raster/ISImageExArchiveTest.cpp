@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-using ispic::Kind;
-
 namespace raster_is_image_ex_archive_test {
+
+using ispic::Kind;
 
 using Bytes = std::vector<BYTE>;
 typedef void (CISImageEx::*Form)(CArchive&);

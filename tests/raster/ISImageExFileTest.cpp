@@ -12,9 +12,9 @@
 #include <iterator>
 #include <vector>
 
-using ispic::Kind;
-
 namespace is_image_ex_file_test {
+
+using ispic::Kind;
 
 struct RoundTrip {
     int type;

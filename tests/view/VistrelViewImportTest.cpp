@@ -20,6 +20,8 @@
 
 namespace vistrel_view_import_test {
 
+using namespace importtest;
+
 using viewtest::ViewFixture;
 
 class ImportIntoViewTest : public ViewFixture {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-using namespace exporttest;
-
 namespace anim_export_peer_test {
+
+using namespace exporttest;
 
 size_t Count(const std::string& text, const std::string& what)
 {

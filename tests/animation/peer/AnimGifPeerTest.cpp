@@ -15,9 +15,9 @@
 #include <memory>
 #include <sstream>
 
-using namespace gifblocks;
-
 namespace anim_gif_peer_test {
+
+using namespace gifblocks;
 
 constexpr int kWidth = 24, kHeight = 16, kFrames = 3;
 

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
-using namespace exporttest;
-
 namespace export_animation_scenario_test {
+
+using namespace exporttest;
 
 using D = CExportAnimationDlg;
 

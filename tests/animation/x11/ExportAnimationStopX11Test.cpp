@@ -13,9 +13,9 @@
 #include <atomic>
 #include <thread>
 
-using namespace exporttest;
-
 namespace export_animation_stop_x11_test {
+
+using namespace exporttest;
 
 using D = CExportAnimationDlg;
 

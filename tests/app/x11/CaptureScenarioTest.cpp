@@ -41,7 +41,7 @@
 #include <thread>
 
 // Last: the X headers' macros would clash with the names above.
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 #include <X11/Xutil.h>
 
 #include "platform/x11/ForeignClient.h"

@@ -6,7 +6,7 @@
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 #include <X11/keysym.h>
 
 #include <chrono>

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 
 #include <sys/stat.h>
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/XlibHeader.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <sys/stat.h>
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <sstream>
 
-using namespace drawingtest;
-
 namespace open_picture_peer_test {
+
+using namespace drawingtest;
 
 // argv[1]: the folder. "make" writes in.png; "compare" prints the largest
 // difference of any channel between in.png and out.png, and their sizes.

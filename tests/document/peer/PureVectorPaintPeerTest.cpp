@@ -15,9 +15,9 @@
 #include <cmath>
 #include <filesystem>
 
-using namespace drawingtest;
-
 namespace pure_vector_paint_peer_test {
+
+using namespace drawingtest;
 
 constexpr int kWidth = 400, kHeight = 260;
 constexpr COLORREF kRed = RGB(220, 0, 0);

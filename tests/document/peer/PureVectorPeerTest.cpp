@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-using namespace drawingtest;
-
 namespace pure_vector_peer_test {
+
+using namespace drawingtest;
 
 constexpr int kWidth = 300, kHeight = 200;
 constexpr uint32_t kBlue = 0x0000FF;

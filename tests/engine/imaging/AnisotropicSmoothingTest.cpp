@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-using torvane::CAnisotropicSmoothing;
-
 namespace anisotropic_smoothing_test {
+
+using torvane::CAnisotropicSmoothing;
 
 std::vector<BYTE> NoisePixels(int w, int h, unsigned seed)
 {

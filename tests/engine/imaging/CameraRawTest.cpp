@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace camera_raw_test {
+
 using torvane::DecodeRawFile;
 using torvane::DecodeRawMemory;
 using torvane::IsRawFileName;
@@ -27,8 +29,6 @@ using torvane::RawOutputSize;
 using torvane::RawProcessedImage;
 using torvane::ReadRawDecoderAnswer;
 using torvane::RunRawDecoder;
-
-namespace camera_raw_test {
 
 struct Decoded {
     std::unique_ptr<BYTE[]> pixels;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-using namespace torvane;
-
 namespace distance_transform_test {
+
+using namespace torvane;
 
 // The byte-at-a-time form of the table, as a reference for the sliced one.
 uint32_t ReferenceCrc(const std::vector<unsigned char>& bytes)

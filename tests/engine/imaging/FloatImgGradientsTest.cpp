@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+namespace float_img_gradients_test {
+
 using torvane::CFloatImg;
 using namespace floatimgtest;
-
-namespace float_img_gradients_test {
 
 CFloatImg Line(const std::vector<float>& values)
 {

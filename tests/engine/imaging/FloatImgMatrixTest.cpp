@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-using torvane::CFloatImg;
-
 namespace float_img_matrix_test {
+
+using torvane::CFloatImg;
 
 CFloatImg Matrix(int columns, int rows, const std::vector<float>& values)
 {

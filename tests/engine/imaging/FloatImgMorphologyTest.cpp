@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+namespace float_img_morphology_test {
+
 using torvane::CFloatImg;
 using namespace floatimgtest;
-
-namespace float_img_morphology_test {
 
 // The box extremum by its definition: element k of a line looks at
 // k - before .. k + after, clipped to the line.

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+namespace float_img_recursive_test {
+
 using torvane::CFloatImg;
 using namespace floatimgtest;
-
-namespace float_img_recursive_test {
 
 // Mean and variance of a response's weights around their centre.
 void Spread(const CFloatImg& line, double& sum, double& variance)

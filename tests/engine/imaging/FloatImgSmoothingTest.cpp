@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
+namespace float_img_smoothing_test {
+
 using torvane::CFloatImg;
 using namespace floatimgtest;
-
-namespace float_img_smoothing_test {
 
 // Mean squared difference between neighbours along x or y: smoothing lowers it.
 double Roughness(const CFloatImg& image, bool alongY = false)

@@ -10,9 +10,9 @@
 #include <limits>
 #include <vector>
 
-using torvane::CFloatImg;
-
 namespace float_img_test {
+
+using torvane::CFloatImg;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

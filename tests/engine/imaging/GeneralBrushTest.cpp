@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-using namespace torvane;
-
 namespace general_brush_test {
+
+using namespace torvane;
 
 int At(const CGeneralBrush& brush, int i, int j)
 {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-using torvane::CHistogram;
-
 namespace histogram_test {
+
+using torvane::CHistogram;
 
 std::vector<float> Entries(const CHistogram& histogram)
 {

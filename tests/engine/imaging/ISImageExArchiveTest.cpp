@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-using namespace isimagetest;
-
 namespace imaging_is_image_ex_archive_test {
+
+using namespace isimagetest;
 
 std::string Store(CISImageEx& image)
 {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-using namespace isimagetest;
-
 namespace is_image_ex_files_test {
+
+using namespace isimagetest;
 
 enum class Picture { Blocks, Mono };
 

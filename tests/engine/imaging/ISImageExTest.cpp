@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-using namespace isimagetest;
-
 namespace imaging_is_image_ex_test {
+
+using namespace isimagetest;
 
 std::vector<BYTE> PixelBytes(const CISImageEx& image)
 {

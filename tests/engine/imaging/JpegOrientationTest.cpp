@@ -9,10 +9,10 @@
 
 #include <string>
 
+namespace jpeg_orientation_test {
+
 using namespace isimagetest;
 using torvane::CJpegOrientation;
-
-namespace jpeg_orientation_test {
 
 constexpr int kUprightWidth = 64;
 constexpr int kUprightHeight = 32;

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+namespace light_test {
+
 using torvane::CLight;
 using torvane::CVector3f;
-
-namespace light_test {
 
 void ExpectVector(const CVector3f& v, float x, float y, float z)
 {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace local_contrast_test {
+
 using torvane::CLocalContrast;
 using torvane::CPlanarBitmap;
-
-namespace local_contrast_test {
 
 // Bottom-up BGRA pixels of a smooth picture with an edge down the middle.
 std::vector<BYTE> EdgedPicture(int width, int height)

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace torvane;
-
 namespace mask_view_test {
+
+using namespace torvane;
 
 void FillPixels(CQuickBitmap& image, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
 {

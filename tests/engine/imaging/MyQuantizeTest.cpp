@@ -15,9 +15,9 @@
 #include <set>
 #include <vector>
 
-using torvane::CMyQuantize;
-
 namespace my_quantize_test {
+
+using torvane::CMyQuantize;
 
 using Rgb = std::array<BYTE, 3>;
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-using torvane::CQuickBitmap;
-
 namespace imaging_quick_bitmap_draw_test {
+
+using torvane::CQuickBitmap;
 
 // A 4 × 2 bitmap: the bottom row red, the top row green, opaque.
 void MakeTwoRows(CQuickBitmap& bitmap, COLORREF bottom = RGB(255, 0, 0), COLORREF top = RGB(0, 255, 0))

@@ -12,9 +12,9 @@
 #include <limits>
 #include <vector>
 
-using torvane::CQuickBitmap;
-
 namespace imaging_quick_bitmap_test {
+
+using torvane::CQuickBitmap;
 
 using Bgra = std::array<BYTE, 4>;
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-using torvane::CSimpleFFT;
-
 namespace simple_fft_test {
+
+using torvane::CSimpleFFT;
 
 using Complex = std::complex<double>;
 

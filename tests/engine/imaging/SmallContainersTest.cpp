@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace small_containers_test {
+
 using torvane::CIntImage;
 using torvane::CPlanarBitmap;
 using torvane::CQuickBitmap24;
 using torvane::CQuickBitmap8;
-
-namespace small_containers_test {
 
 // 2 × 2 BGRA pixels, bottom row first, each byte distinct.
 const std::vector<BYTE> kBgra2x2 = {10, 20, 31, 1, 40, 50, 60, 2, 70, 80, 90, 3, 100, 110, 120, 4};

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-using torvane::CStringTokenizer;
-
 namespace string_tokenizer_test {
+
+using torvane::CStringTokenizer;
 
 // One token as type and text ("%f" for numbers).
 struct Token {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace three_point_lut_test {
+
 using torvane::CThreePointLut;
 
 TEST(EngineThreePointLut, SymmetricBump)
@@ -47,3 +49,5 @@ TEST(EngineThreePointLut, WidthLimitsAndAnEmptyTable)
     wide.Build(0.5, 1.0, 0.0);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(wide.GetTable()[i], 0) << i;
 }
+
+}  // namespace three_point_lut_test

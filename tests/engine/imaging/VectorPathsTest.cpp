@@ -12,10 +12,10 @@
 #include <iterator>
 #include <vector>
 
+namespace imaging_vector_paths_test {
+
 using torvane::CFloatImg;
 using torvane::CGaussianRecBlur;
-
-namespace imaging_vector_paths_test {
 
 // Runs the operation on the AVX2 path (where the processor has it) and on
 // the baseline path; both must give the same bits.

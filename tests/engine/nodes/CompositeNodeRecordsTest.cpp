@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace composite_node_records_test {
+
 using namespace torvane;
 using namespace nodfxtest;
-
-namespace composite_node_records_test {
 
 struct Entry {
     const char16_t* text;

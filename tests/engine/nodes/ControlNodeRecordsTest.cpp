@@ -20,6 +20,8 @@
 #include <limits>
 #include <memory>
 
+namespace control_node_records_test {
+
 using namespace torvane;
 
 TEST(ControlNodeRecords, EveryClassStoresItsGoldenRecord)
@@ -97,3 +99,5 @@ TEST(ControlNodeRecords, DamagedValuesAreTakenWithoutHarm)
         EXPECT_TRUE(main->m_bypass == 0 || main->m_bypass == 1);
     }
 }
+
+}  // namespace control_node_records_test

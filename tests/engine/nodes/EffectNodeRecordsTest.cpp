@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+namespace effect_node_records_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace effect_node_records_test {
 
 const GoldenRecord kGolden[] = {
     {14, 776, 0x53433ea1},  {46, 760, 0x2b60de65},  {47, 1076, 0x31682869}, {52, 570, 0xa717a87f},

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+namespace filter_node_records_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace filter_node_records_test {
 
 const GoldenRecord kGolden[] = {
     {81, 550, 0x9c3694f9},  {98, 596, 0x77b244d9},  {42, 1356, 0x728ff011}, {13, 726, 0x5755a421},

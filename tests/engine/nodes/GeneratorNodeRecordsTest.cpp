@@ -15,10 +15,11 @@
 #include <limits>
 #include <memory>
 
+namespace generator_node_records_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace generator_node_records_test {
+using nodetest::Bytes;
 
 const int kTypes[] = {3, 26, 37, 53, 56, 57, 66, 82, 89, 97, 99, 111, 112, 116};
 

@@ -8,10 +8,11 @@
 #include <array>
 #include <cmath>
 
+namespace graph_blend_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_blend_test {
+using nodetest::Bytes;
 
 // A w × 1 image of the given B, G, R, A pixels.
 void Pixels(CQuickBitmap& image, std::initializer_list<std::array<int, 4>> pixels)

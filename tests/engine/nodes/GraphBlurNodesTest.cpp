@@ -9,10 +9,11 @@
 
 #include <memory>
 
+namespace graph_blur_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_blur_nodes_test {
+using nodetest::Bytes;
 
 void SetScale(CGraphNode& node, double scale)
 {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_color_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 TEST(GraphColorNodes, DesaturateMixesByAPercentDividingBy256)
@@ -166,3 +168,5 @@ TEST(GraphColorNodes, TritoneRampMeetsMidAt127AndHighAt255)
     for (int x = 0; x < 20; ++x)
         ASSERT_EQ(PixelOf(node.m_output, x, 3), (Pixel{0x33, 0x66, 0x99, PixelAt(in, x, 3)[3]}));
 }
+
+}  // namespace graph_color_nodes_test

@@ -12,10 +12,11 @@
 #include <cstdlib>
 #include <memory>
 
+namespace graph_color_space_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_color_space_nodes_test {
+using nodetest::Bytes;
 
 using Px = std::array<int, 4>; // B, G, R, A
 

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace graph_composite_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_composite_nodes_test {
+using nodetest::Bytes;
 
 void Solid(CQuickBitmap& image, int w, int h, COLORREF colour, int alpha = 255)
 {

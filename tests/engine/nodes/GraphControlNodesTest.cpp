@@ -15,9 +15,9 @@
 
 #include <vector>
 
-using namespace torvane;
-
 namespace graph_control_nodes_test {
+
+using namespace torvane;
 
 // A node with one parameter of each kind the controls care about.
 class CTargetNode : public CGraphNode {

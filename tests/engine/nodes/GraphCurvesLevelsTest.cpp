@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_curves_levels_test {
+
 using namespace torvane;
 using namespace nodetest;
-
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
-
-namespace graph_curves_levels_test {
 
 // The in-place editor's stand-in: remembers what it was asked and answers
 // with a curve of its own.

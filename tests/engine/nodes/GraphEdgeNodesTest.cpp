@@ -6,10 +6,10 @@
 
 #include <memory>
 
+namespace graph_edge_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_edge_nodes_test {
 
 // The one value of B, G and R over the whole output, or -1 when it varies.
 int OneValue(const CQuickBitmap& bitmap)

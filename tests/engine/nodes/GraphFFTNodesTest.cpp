@@ -9,10 +9,11 @@
 
 #include <cstdlib>
 
+namespace graph_fft_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_fft_nodes_test {
+using nodetest::Bytes;
 
 // A node whose kernel is `kernel` pixels wide on a picture `width` wide.
 void SetKernelSize(CGraphFFT& node, int width, int radius)

@@ -17,11 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace graph_film_test {
+
 using namespace torvane;
 using nodetest::FillPicture;
 using nodetest::ScopedNodeFolders;
-
-namespace graph_film_test {
 
 class FilmTest : public ::testing::Test {
 public:

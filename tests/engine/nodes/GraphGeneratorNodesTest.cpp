@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_generator_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_generator_nodes_test {
+using nodetest::Bytes;
 
 void SetScale(CGraphNode& node, double scale)
 {

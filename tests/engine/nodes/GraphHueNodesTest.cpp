@@ -9,9 +9,11 @@
 
 #include <vector>
 
+namespace graph_hue_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
 
 TEST(GraphHueSat, TheIntegerRoundTripAndColorize)
@@ -93,3 +95,5 @@ TEST(GraphHueSat, ReadsItsInputIntoItsOutputAsThePassOnACopy)
     vsvector::g_forceBaseline = false;
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+}  // namespace graph_hue_nodes_test

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+namespace graph_input_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_input_test {
+using nodetest::Bytes;
 
 // A PNG of width × height whose every pixel tells its column and row.
 CString WritePicture(const ScratchFolder& folder, const std::string& name, int width, int height)

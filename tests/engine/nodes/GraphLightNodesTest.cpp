@@ -11,10 +11,10 @@
 
 #include <cmath>
 
+namespace graph_light_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_light_nodes_test {
 
 // Flat surfaces at elevation 30 without highlights: 0.5 c + 0.8 c × sin 30°.
 BYTE FlatShade(BYTE c)

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_main_image_test {
+
 using namespace torvane;
 using namespace graphtest;
-
-namespace graph_main_image_test {
 
 // Records the nodes' requests besides the run messages.
 class CRequestWnd : public CRecordingWnd {

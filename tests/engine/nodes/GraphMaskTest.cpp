@@ -10,10 +10,10 @@
 
 #include <cstring>
 
+namespace graph_mask_test {
+
 using namespace torvane;
 using namespace nodfxtest;
-
-namespace graph_mask_test {
 
 Bytes StoreRecord(CGraphMask& node)
 {

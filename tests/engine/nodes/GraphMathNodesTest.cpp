@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-using namespace torvane;
-
 namespace graph_math_nodes_test {
+
+using namespace torvane;
 
 // Row y holds every value 0..255 in red, green and blue, alpha 255.
 void FillRamp(CQuickBitmap& bitmap)

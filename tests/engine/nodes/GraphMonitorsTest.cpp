@@ -15,9 +15,9 @@
 #include <set>
 #include <utility>
 
-using namespace torvane;
-
 namespace graph_monitors_test {
+
+using namespace torvane;
 
 void FillColour(CQuickBitmap& bitmap, int width, int height, BYTE r, BYTE g, BYTE b)
 {

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace graph_morpho_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
 {
@@ -191,3 +194,5 @@ TEST(GraphMorphoNodes, ShapeBurstBevelsWhiteShapesFromTheirEdge)
     node.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(node.m_name, CString(u"Shape Burst"));
 }
+
+}  // namespace graph_morpho_nodes_test

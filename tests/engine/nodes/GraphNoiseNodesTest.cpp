@@ -11,8 +11,11 @@
 #include <memory>
 #include <thread>
 
+namespace graph_noise_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphNoiseNodes, SaltAndPepperMovesALoneDotTwoPerNeighbourPair)
 {
@@ -256,3 +259,5 @@ TEST(GraphNoiseNodes, ShockSmoothingButtonsNamesAndZoomedTensors)
     ASSERT_EQ(plain.Process(&in), 1);
     EXPECT_EQ(Bytes(zoomed.m_output), Bytes(plain.m_output));
 }
+
+}  // namespace graph_noise_nodes_test

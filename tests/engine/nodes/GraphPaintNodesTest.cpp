@@ -22,10 +22,11 @@
 
 extern char** environ;
 
+namespace graph_paint_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_paint_nodes_test {
+using nodetest::Bytes;
 
 // The box of the pixels whose colour differs between two pictures.
 struct Box {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_painterly_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphSmudge, BestSplitFindsTheBoundaryOfTwoFlatHalves)
 {
@@ -129,3 +132,5 @@ TEST(GraphDiffuse, LargeRadiiSampleOnlyInsideThePicture)
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_EQ(Bytes(node.m_output), Bytes(in));
 }
+
+}  // namespace graph_painterly_nodes_test

@@ -20,9 +20,9 @@
 #include <filesystem>
 #include <string>
 
-using namespace torvane;
-
 namespace graph_plugin_test {
+
+using namespace torvane;
 
 CString PluginPath(const char* variant)
 {

@@ -10,9 +10,9 @@
 
 #include <clocale>
 
-using namespace torvane;
-
 namespace graph_recall_test {
+
+using namespace torvane;
 
 class CBankedNode : public CGraphNode {
 public:

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace graph_remap_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_remap_nodes_test {
+using nodetest::Bytes;
 
 // A smooth picture: blue grows to the right, green upward, red with the distance from the centre.
 void FillSmooth(CQuickBitmap& bitmap, int w, int h)

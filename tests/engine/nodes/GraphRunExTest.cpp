@@ -23,10 +23,10 @@
 #include <fstream>
 #include <thread>
 
+namespace graph_run_ex_test {
+
 using namespace torvane;
 using namespace graphtest;
-
-namespace graph_run_ex_test {
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_scale_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(NodeResize, TheFilterTableAndItsFallbackBelowAFiltersSupport)
 {
@@ -211,3 +214,5 @@ TEST(GraphScaleNodes, ScaleIfShrinksPastTheLimit)
         EXPECT_EQ(node.GetParamValue(CGraphScaleIf::kLimit), c.side ? std::min(c.inW, c.inH) : std::max(c.inW, c.inH));
     }
 }
+
+}  // namespace graph_scale_nodes_test

@@ -14,10 +14,11 @@
 #include <array>
 #include <cmath>
 
+namespace graph_screen_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_screen_nodes_test {
+using nodetest::Bytes;
 
 void Solid(CQuickBitmap& b, int width, int height, COLORREF colour)
 {

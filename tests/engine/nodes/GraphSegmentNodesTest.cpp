@@ -8,10 +8,11 @@
 
 #include <set>
 
+namespace graph_segment_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_segment_nodes_test {
+using nodetest::Bytes;
 
 // Four flat quarters of different colours, alpha varied.
 void FillQuarters(CQuickBitmap& bitmap, int w, int h)

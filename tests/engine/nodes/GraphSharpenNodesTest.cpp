@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
+namespace graph_sharpen_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace graph_sharpen_nodes_test {
+using nodetest::Bytes;
 
 // A soft vertical edge: 0 on the left, 255 on the right, a ramp between.
 void SoftEdge(CQuickBitmap& bitmap, int w, int h)

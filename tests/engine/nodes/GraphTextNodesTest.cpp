@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace torvane;
-
 namespace graph_text_nodes_test {
+
+using namespace torvane;
 
 CString MenuFace()
 {

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace graph_tone_correction_test {
+
 using namespace torvane;
 using namespace nodetest;
-
+using nodetest::Bytes;
 using Pixel = std::array<BYTE, 4>;
-
-namespace graph_tone_correction_test {
 
 // Every colour byte within one level of the other image's.
 void ExpectWithinOneLevel(const CQuickBitmap& a, const CQuickBitmap& b)

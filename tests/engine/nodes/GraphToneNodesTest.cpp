@@ -8,8 +8,11 @@
 
 #include <memory>
 
+namespace graph_tone_nodes_test {
+
 using namespace torvane;
 using namespace nodetest;
+using nodetest::Bytes;
 
 TEST(GraphToneNodes, FrameFailuresAndTheirStatusTexts)
 {
@@ -173,3 +176,5 @@ TEST(GraphToneNodes, TheSameBytesOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(out[0] == out[1]);
 }
+
+}  // namespace graph_tone_nodes_test

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace graph_write_file_test {
+
 using namespace torvane;
 using namespace nodetest;
 
@@ -56,3 +58,5 @@ TEST(GraphWriteFile, WritesOnlyInRunsOnTheFullImage)
     EXPECT_EQ(node.m_state, 1);
     node.m_master = nullptr;
 }
+
+}  // namespace graph_write_file_test

@@ -24,10 +24,10 @@
 #include <functional>
 #include <memory>
 
+namespace node_faces_draw_test {
+
 using namespace torvane;
 using namespace facetest;
-
-namespace node_faces_draw_test {
 
 // No icons: the faces are judged on what they draw themselves.
 class NodeFacesDraw : public ::testing::Test {

@@ -23,9 +23,9 @@
 #include <memory>
 #include <string>
 
-using namespace torvane;
-
 namespace node_faces_test {
+
+using namespace torvane;
 
 constexpr int kLeft = 20;
 constexpr int kTop = 30;

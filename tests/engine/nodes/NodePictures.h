@@ -54,6 +54,9 @@ inline void SetViewScale(torvane::CGraphNode& node, double scale)
     node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
 }
 
+// common/ArchiveBytes.h names a type Bytes at file scope, which reaches the
+// later sources of a batch: a source that calls this one says so with
+// `using nodetest::Bytes;` in its own namespace.
 inline std::vector<BYTE> Bytes(const torvane::CQuickBitmap& bitmap)
 {
     const BYTE* p = bitmap.GetBits();

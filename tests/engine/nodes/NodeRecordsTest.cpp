@@ -19,10 +19,10 @@
 #include <cmath>
 #include <memory>
 
+namespace node_records_test {
+
 using namespace torvane;
 using namespace nodfxtest;
-
-namespace node_records_test {
 
 // A node's own record under a mode, as bytes, and read back.
 struct Extra {

@@ -17,10 +17,11 @@
 #include <limits>
 #include <memory>
 
+namespace tone_node_records_test {
+
 using namespace torvane;
 using namespace nodetest;
-
-namespace tone_node_records_test {
+using nodetest::Bytes;
 
 constexpr int kToneTypes[] = {2, 16, 17, 20, 21, 23, 44, 45, 50, 68, 71, 79, 85, 90, 91, 108, 109, 110};
 

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_node_faces_test {
+
 using namespace torvane;
 using namespace facetest;
-
-namespace workspace_node_faces_test {
 
 class WorkspaceNodeFaces : public ::testing::Test {
 protected:

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_nodes_run_test {
+
 using namespace torvane;
 using namespace graphtest;
 
@@ -67,3 +69,5 @@ TEST(WorkspaceNodesRun, MonitorsInPreviewRunsTextNodesNever)
     EXPECT_TRUE(monitor->GetThumbnail().IsValid());
     EXPECT_EQ(scope->GetDisplay().GetWidth(), 200);
 }
+
+}  // namespace workspace_nodes_run_test

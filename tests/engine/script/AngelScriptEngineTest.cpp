@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
+namespace angel_script_engine_test {
+
 using namespace scripttest;
 using nodfxtest::LoadScriptRecord;
-
-namespace angel_script_engine_test {
 
 const CString kEndless = u"void main() { while (true) {} }";
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-using namespace torvane;
-
 namespace bytecode_stream_test {
+
+using namespace torvane;
 
 // A module compiled from source in a fresh engine; the engine is the caller's to release.
 asIScriptModule* Compile(asIScriptEngine* engine, const char* name, const char* source)

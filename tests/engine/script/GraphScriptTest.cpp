@@ -11,10 +11,10 @@
 #include <chrono>
 #include <thread>
 
+namespace graph_script_test {
+
 using namespace scripttest;
 using nodfxtest::LoadScriptRecord;
-
-namespace graph_script_test {
 
 const CString kInvert = u"void main() { image a(INPUT); for (uint y = 0; y < a.height; y++)"
                         u" for (uint x = 0; x < a.width; x++) a.SetRGB(x, y, 255 - a.Red(x, y),"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace scripttest;
-
 namespace script_api_test {
+
+using namespace scripttest;
 
 ScriptVariables& Vars()
 {

@@ -23,9 +23,9 @@
 #include <memory>
 #include <vector>
 
-using namespace torvane;
-
 namespace node_faces_x11_test {
+
+using namespace torvane;
 
 constexpr int kCurvesType = 16;
 constexpr int kGaussianType = 12;

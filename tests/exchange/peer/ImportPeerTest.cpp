@@ -17,6 +17,8 @@
 
 namespace import_peer_test {
 
+using namespace importtest;
+
 struct Box {
     double left, top, right, bottom;
     double Width() const { return right - left; }

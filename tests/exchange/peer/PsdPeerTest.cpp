@@ -18,6 +18,8 @@
 
 namespace psd_peer_test {
 
+using namespace psdtest;
+
 constexpr int kWidth = 300, kHeight = 20;
 
 // The merged image: a gradient with runs and noise-like stretches, opaque.

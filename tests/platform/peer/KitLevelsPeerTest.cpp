@@ -12,9 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-using namespace kittest;
-
 namespace kit_levels_peer_test {
+
+using namespace kittest;
 
 std::vector<WORD> Counting(UINT count, UINT step = 1)
 {

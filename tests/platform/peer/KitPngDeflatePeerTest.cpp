@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace kit_png_deflate_peer_test {
+
 using namespace kittest;
 
 TEST(KitPngDeflatePeer, PngcheckPassesAndImageMagickReadsOurPixels)
@@ -44,3 +46,5 @@ TEST(KitPngDeflatePeer, PngcheckPassesAndImageMagickReadsOurPixels)
         EXPECT_TRUE(peer == pixels) << c.name;
     }
 }
+
+}  // namespace kit_png_deflate_peer_test

@@ -1,9 +1,9 @@
 #pragma once
 // Another program on the display: its own X connection, with windows at
 // fixed places that the tests then find, read or compete with. Include it
-// after gtest and the platform headers: Xlib defines None, Bool and Status.
+// after gtest and the platform headers: Xlib defines None and Status.
 
-#include <X11/Xlib.h>
+#include "common/XlibHeader.h"
 #include <X11/Xutil.h>
 
 #include <algorithm>

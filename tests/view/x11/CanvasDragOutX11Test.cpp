@@ -12,8 +12,8 @@
 #include "platform/testsupport/XTestInput.h"
 #include "raster/ISImageEx.h"
 
+#include "common/XlibHeader.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>
