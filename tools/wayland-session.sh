@@ -27,7 +27,24 @@ if [ -z "${VISTREL_WAYLAND_REAPER:-}" ]; then
 ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
 os.execv("/bin/bash", ["bash"] + sys.argv[1:])' "$0" "$@"
 fi
-unset VISTREL_WAYLAND_REAPER
+
+# The portal's wlroots back end writes every screenshot to one fixed file,
+# /tmp/out.png, which the program removes once read: two sessions on one
+# machine (the test runs of two build trees) would read, and remove, each
+# other's pictures. Each session therefore gets a /tmp of its own, a tmpfs in
+# a mount namespace of its own that goes with it; where none can be made
+# (not root), the sessions of the machine take turns on a lock.
+if [ -z "${VISTREL_WAYLAND_OWN_TMP:-}" ]; then
+  export VISTREL_WAYLAND_OWN_TMP=1
+  if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+    exec unshare --mount --propagation private /bin/bash -c \
+      'mount -t tmpfs -o mode=1777 vistrel-wayland-tmp /tmp && exec "$0" "$@"' "$0" "$@"
+  fi
+  lock=/tmp/vistrel-wayland-session.lock
+  { exec 9>>"$lock"; } 2>/dev/null || exec 9<"$lock"
+  flock 9
+fi
+unset VISTREL_WAYLAND_REAPER VISTREL_WAYLAND_OWN_TMP
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2

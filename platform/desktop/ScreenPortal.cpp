@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +23,13 @@ namespace {
 // Pictures larger than any screen are refused before they are decoded.
 // 2^26 pixels stay within the toolkit's own decoding limit (256 MB).
 constexpr qint64 kMaxPixels = qint64(1) << 26;
+
+// A picture is being asked of the portal. Its wlroots back end writes every
+// picture to one file, and the wait for the answer serves the program's
+// timers and posted messages: a second request made meanwhile would have
+// its picture written over the first one's and remove that file before the
+// first reads it.
+std::atomic<bool> g_taking{false};
 
 // The path with every link resolved; empty when it does not exist.
 std::string RealPath(const std::string& path)
@@ -48,6 +56,10 @@ bool CScreenPortal::Take(std::vector<uint32_t>* pixels, int* width, int* height,
         if (reason) *reason = VsC(why);
         return false;
     };
+    if (g_taking.exchange(true)) return refuse(QStringLiteral("another screenshot is still being taken"));
+    struct Done {
+        ~Done() { g_taking = false; }
+    } done;
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVariantMap options;
     options.insert(QStringLiteral("modal"), false);

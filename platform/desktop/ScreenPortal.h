@@ -20,7 +20,8 @@ public:
     // The whole screen in the desktop's pixels: 32-bit words B, G, R, A
     // (alpha 255), rows top first, width words a row. False when the portal
     // is missing, refuses or gives nothing readable; *reason then says why,
-    // in words to follow "No screenshot was taken: ".
+    // in words to follow "No screenshot was taken: ". A request made while
+    // another waits for its answer is refused.
     static bool Take(std::vector<uint32_t>* pixels, int* width, int* height, CString* reason);
 
     // The picture file the portal wrote, as Take gives it. False when the

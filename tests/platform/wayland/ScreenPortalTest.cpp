@@ -5,6 +5,8 @@
 
 #include "platform/desktop/ScreenPortal.h"
 #include "platform/desktop/ScreenSnapshot.h"
+#include "platform/gdi/GuiApplication.h"
+#include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
 
@@ -75,3 +77,52 @@ TEST(ScreenPortal, NoPictureOfTheScreenStaysInTheTemporaryFolders)
         }
     }
 }
+
+namespace screen_portal_test {
+
+// A capture the program starts from a timer while a picture is still asked.
+struct Second {
+    UINT_PTR timer = 0;
+    bool asking = false;
+    bool ranWhileAsking = false;
+    bool taken = true;
+    CString reason;
+};
+Second g_second;
+
+void CALLBACK TakeASecondPicture(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::KillTimer(nullptr, g_second.timer);
+    g_second.ranWhileAsking = g_second.asking;
+    std::vector<uint32_t> picture;
+    int width = 0, height = 0;
+    g_second.taken = CScreenPortal::Take(&picture, &width, &height, &g_second.reason);
+}
+
+// The wait for the portal's answer serves the program's timers; a picture
+// asked from one is refused, and the first request keeps its own.
+TEST(ScreenPortal, ASecondRequestWhileTheFirstAwaitsItsAnswerIsRefused)
+{
+    ASSERT_TRUE(CScreenPortal::IsWaylandSession()) << "run under tools/wayland-session.sh";
+    // The program's timers run in its toolkit's event loop.
+    ASSERT_TRUE(VsEnsureGuiApplication());
+    g_second.timer = ::SetTimer(nullptr, 0, 0, &TakeASecondPicture);
+    ASSERT_NE(g_second.timer, 0u);
+    std::vector<uint32_t> picture;
+    int width = 0, height = 0;
+    CString reason;
+    g_second.asking = true;
+    const bool taken = CScreenPortal::Take(&picture, &width, &height, &reason);
+    g_second.asking = false;
+    ::KillTimer(nullptr, g_second.timer);
+    ASSERT_TRUE(g_second.ranWhileAsking) << "the timer fired while the portal was asked";
+    EXPECT_TRUE(taken) << reason.ToUtf8();
+    EXPECT_EQ(picture.size(), size_t(width) * size_t(height));
+    EXPECT_FALSE(g_second.taken);
+    EXPECT_EQ(g_second.reason.ToUtf8(), "another screenshot is still being taken");
+
+    // Once the first has its picture, the next request is served.
+    EXPECT_TRUE(CScreenPortal::Take(&picture, &width, &height, &reason)) << reason.ToUtf8();
+}
+
+}  // namespace screen_portal_test
