@@ -10,8 +10,8 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/GdiTypes.h"
-#include "view/RecorderHandOverServices.h"
 #include "view/FinePrintSettings.h"
+#include "view/RecorderHandOverServices.h"
 
 class CDIBSection;
 class CScreenRecorderDlg;

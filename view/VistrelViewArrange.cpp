@@ -1,16 +1,16 @@
 // Commands that restack, line up, nudge, mirror, turn, anchor, step
 // through, group, lock and delete the current object or the selection.
-#include "document/DocumentServices.h"
 #include "view/VistrelView.h"
-#include "view/CaptureHistoryGrid.h"
-#include "view/ToolCommands.h"
 
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/CaptureHistoryGrid.h"
+#include "view/ToolCommands.h"
 #include "view/ViewServices.h"
 
 #include <algorithm>
@@ -488,8 +488,7 @@ void CVistrelView::OnDelete()
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.
-    if (doc->LastClickWindow == kTimelineWindow && GetDocumentServices().shell->TimelineHandlesDelete())
-        return;
+    if (doc->LastClickWindow == kTimelineWindow && GetDocumentServices().shell->TimelineHandlesDelete()) return;
     if (drag.toolMode == kLiquifyTool) {
         drag.toolMode = 0;
         SaveUndo();

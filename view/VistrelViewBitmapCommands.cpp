@@ -22,9 +22,9 @@
 #include "raster/WaveletDenoise.h"
 #include "view/BitmapCommandFrame.h"
 #include "view/BrightContrastRunner.h"
+#include "view/ColorCountSettings.h"
 #include "view/ViewApplicationServices.h"
 #include "view/ViewServices.h"
-#include "view/ColorCountSettings.h"
 
 #include <algorithm>
 #include <cstring>

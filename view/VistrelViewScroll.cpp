@@ -6,8 +6,8 @@
 #include "document/DocumentApplicationServices.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
-#include "view/CaptureHistoryGrid.h"
 #include "document/VistrelDoc.h"
+#include "view/CaptureHistoryGrid.h"
 
 #include <algorithm>
 
@@ -39,7 +39,8 @@ void CVistrelView::UpdateScrollSizes()
         if (m_hWnd)
             GetClientRect(&client);
         const int columns = HistoryColumns(client.Width());
-        const int rows = HistoryRows(static_cast<int>(GetDocumentServices().application->RecentCaptures().GetCount()), columns);
+        const int rows =
+            HistoryRows(static_cast<int>(GetDocumentServices().application->RecentCaptures().GetCount()), columns);
         size = CSize(columns * CaptureHistoryGrid::kCell, rows * CaptureHistoryGrid::kCell);
     } else if (doc) {
         size = doc->GetCanvasSize();
