@@ -11,6 +11,7 @@
 
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
+#include "objects/PolynomeMapping.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
 
@@ -58,6 +59,8 @@ constexpr int kSqueezeTool = 40;
 constexpr int kSkewTool = 15;
 constexpr int kShapeTool = 5;
 constexpr int kAddPointTool = 7;
+// The square that marks where a moved path starts.
+constexpr int kFirstNodeHalf = 3;
 
 // Switches a DC that maps canvas units to plain window pixels until it goes.
 class WindowPixels {
@@ -218,8 +221,29 @@ void CVistrelView::DrawMoveOutline(CDrawObject* object, BOOL)
     if (!m_hWnd || !object)
         return;
     BandDC band(*this);
-    const CRect outline = object->GetOuterRect();
-    band.dc.Rectangle(&outline);
+    const CRect box = object->GetBoxRect();
+    CPoint firstNode;
+    if (object->IsBezier()) {
+        if (object->Bezier.GetCount() == 0) return;
+        firstNode = object->DrawBezierOutlineRotated(nullptr, &band.dc, 0, 1);
+    } else if (object->IsPolynome()) {
+        if (object->Polynome.GetCount() == 0) return;
+        object->DrawPolynomeOutlineRotated(&band.dc, 0, 1);
+        // A text's nodes trace its glyphs: where the first one starts means nothing to the user.
+        if (object->IsPolynomeText()) return;
+        firstNode = MapPolynomeEnveloped(object->Polynome, 0, 1, box.left, box.top, box.Width(), box.Height(), 0)
+                        .points.front();
+    } else {
+        // The box as a path of its own: the object's path is saved with it,
+        // so a move must not replace it.
+        CBezier rectangle;
+        rectangle.MakeRectangle();
+        rectangle.DrawRotated(&band.dc, box.left, box.top, box.Width(), box.Height(), 0, 0, 0, 1);
+        return;
+    }
+    band.dc.SelectStockObject(BLACK_PEN);
+    band.dc.Rectangle(firstNode.x - kFirstNodeHalf, firstNode.y - kFirstNodeHalf, firstNode.x + kFirstNodeHalf,
+                      firstNode.y + kFirstNodeHalf);
 }
 
 void CVistrelView::DrawDragPreviewOnClient(CDrawObject* object)

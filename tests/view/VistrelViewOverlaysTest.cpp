@@ -285,4 +285,84 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
     }
 }
 
+TEST_F(OverlayTest, TheMoveOutlineFollowsThePathAndMarksItsFirstNode)
+{
+    using Make = std::function<std::unique_ptr<CDrawObject>()>;
+    struct Case {
+        const char* name;
+        Make make;
+        bool curved;  // the outline leaves the box's corners alone
+        bool marked;  // a square around the first node
+        bool drawn;
+    };
+    const Make ellipse = [] { return drawingtest::Shape(100, 100, 120, 80, RGB(255, 255, 255), true); };
+    const Make nodePath = [&] {
+        auto o = ellipse();
+        o->BezierToPolynome(1);
+        return o;
+    };
+    const Case cases[] = {
+        {"Bezier path", ellipse, true, true, true},
+        {"node path", nodePath, true, true, true},
+        {"text node path",
+         [&] {
+             auto o = nodePath();
+             o->SubType = OBJ_POLYNOME_TEXT;
+             return o;
+         },
+         true, false, true},
+        {"Bezier path without points",
+         [&] {
+             auto o = ellipse();
+             o->Bezier.RemoveAll();
+             return o;
+         },
+         true, false, false},
+        // A bitmap moves as its box, whatever path it keeps.
+        {"bitmap",
+         [] {
+             auto o = HalfTransparentBitmap(100, 100, 120, 80);
+             o->Bezier.MakeEllipse();
+             return o;
+         },
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        CDrawObject* object = Add(c.make());
+        const auto before = DrawnBy([](CDC&) {});
+        view->DrawMoveOutline(object, FALSE);
+        VsTestPumpMessages();
+        std::vector<DWORD> drawn, after;
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, drawn, width, height));
+        view->DrawMoveOutline(object, TRUE);
+        VsTestPumpMessages();
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, after, width, height));
+        EXPECT_EQ(after, before) << "drawn twice it is gone";
+        if (!c.drawn) {
+            EXPECT_EQ(drawn, before);
+            continue;
+        }
+        const CRect box = object->GetBoxRect();
+        // The ellipse starts at the middle of the box's left side.
+        const CPoint first(box.left, box.top + box.Height() / 2);
+        auto changed = [&](CPoint canvas) {
+            const CPoint p = Window(CRect(canvas, CSize(1, 1))).TopLeft();
+            return At(drawn, p) != At(before, p);
+        };
+        EXPECT_TRUE(changed(first));
+        EXPECT_TRUE(changed(CPoint(box.CenterPoint().x, box.top))) << "the top of the curve";
+        EXPECT_EQ(changed(box.TopLeft()), !c.curved) << "the box's corner";
+        EXPECT_EQ(changed(first - CSize(3, 3)), c.marked) << "the square's corner";
+        EXPECT_EQ(changed(first + CSize(2, 2)), c.marked) << "the square's opposite corner";
+    }
+    // The box was drawn from a path of its own: the bitmap keeps its ellipse.
+    const CDrawObject& bitmap = *doc->Objects.back();
+    ASSERT_EQ(bitmap.Bezier.GetCount(), 12);
+    EXPECT_EQ(bitmap.Bezier.GetItem(0)->X, 0.0);
+    EXPECT_EQ(bitmap.Bezier.GetItem(0)->Y, 0.5);
+}
+
 }  // namespace vistrel_view_overlays_test

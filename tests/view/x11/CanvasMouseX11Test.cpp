@@ -1,8 +1,10 @@
 // The canvas view driven by the real pointer through the X server's test
 // input: a drag moves an object, a rubber band selects, a single object
 // dragged far out of the window comes back, and a selection dragged out of
-// the window reaches a drop target on another window as one record.
+// the window reaches a drop target on another window as one record; when
+// painting is slow, a dragged path shows as its outline until it lands.
 
+#include "../ViewTestAccess.h"
 #include "ShownViewFixture.h"
 
 #include "document/DrawingFixture.h"
@@ -77,6 +79,40 @@ TEST_F(CanvasMouseX11, ARealDragMovesTheObjectAndARubberBandSelectsTwo)
     EXPECT_TRUE(view->IsSelected(a));
     EXPECT_TRUE(view->IsSelected(b));
     EXPECT_EQ(view->ToolMode(), 0);
+}
+
+TEST_F(CanvasMouseX11, WhenPaintingIsSlowADraggedPathShowsItsOutlineUntilItLands)
+{
+    doc->CanvasColor = RGB(255, 255, 255);
+    CDrawObject* a = Add(Shape(100, 100, 120, 80, RGB(255, 255, 255), true));
+    // Current already, so that the press paints nothing that would time a fast paint.
+    view->SetCurrentObject(a);
+    view->Invalidate(TRUE);
+    Settle();
+    ASSERT_TRUE(VsXTestMovePointer(Screen(CPoint(160, 140))));
+    ASSERT_TRUE(VsXTestButton(1, true));
+    Settle();
+    ViewTestAccess(*view).SetLastPaintMs(150.0);
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(VsXTestMovePointer(Screen(CPoint(160 + 10 * step, 140 + 10 * step))));
+    Settle();
+    const CRect box = a->GetBoxRect();
+    EXPECT_NEAR(box.left, 140, 2);
+    // The ellipse's path starts at the middle of its box's left side.
+    const CPoint first(box.left, box.top + box.Height() / 2);
+    auto shown = [&](CPoint canvas) {
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(VsTestGrabClient(view->m_hWnd, pixels, width, height));
+        const CPoint p = view->CanvasToDevicePoint(canvas);
+        return pixels[size_t(p.y) * width + p.x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(shown(first - CSize(3, 3)), 0u) << "the square at the first node";
+    EXPECT_EQ(shown(box.TopLeft()), 0xFFFFFFu) << "no box around the curve";
+    ASSERT_TRUE(VsXTestButton(1, false));
+    Settle();
+    EXPECT_EQ(view->Drag().dragging, 0);
+    EXPECT_EQ(shown(first - CSize(3, 3)), 0xFFFFFFu) << "the outline is gone";
 }
 
 TEST_F(CanvasMouseX11, ASingleObjectDraggedFarOutOfTheWindowReturns)
