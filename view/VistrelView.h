@@ -729,6 +729,10 @@ public:
     void DrawSelectionMoveBand(CPoint topLeft);
     void DrawGuideBand(int position, BOOL vertical);
     void DrawMoveOutline(CDrawObject* object, BOOL erase);
+    // The object's outline turned by angle degrees about (cx, cy); centreMark rings its box centre.
+    void DrawRotateBand(CDrawObject* object, int angle, double cx, double cy, BOOL centreMark);
+    // Every selected object's outline turned about (cx, cy), the centre ringed once.
+    void DrawSelectionRotateBand(int angle, double cx, double cy);
     void DrawDragPreviewOnClient(CDrawObject* object);
     // Repaints the current object's node marks after a path tool moved a node.
     void DrawNodeOverlay();

@@ -16,6 +16,7 @@
 #include "platform/windowing/PaintDC.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -169,6 +170,47 @@ void DrawAnchorMarker(CDC& dc, CPoint anchor)
         }
 }
 
+// The turn bands: an orange not-xor pen over the band context, so the
+// centre marks and the start square stand out from the outline.
+class RotateBandDC {
+public:
+    explicit RotateBandDC(ZoomView& view) : band(view, PS_SOLID)
+    {
+        pen.CreatePen(PS_SOLID, 1, COLORREF(0xFF8000));
+        band.dc.SelectObject(&pen);
+    }
+    CDC& dc() { return band.dc; }
+
+private:
+    CPen pen;
+    BandDC band;
+};
+
+void DrawCentreMark(CDC& dc, CPoint centre)
+{
+    for (const int radius : {1, 7})
+        dc.Ellipse(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
+}
+
+// The object's outline turned by angle about (cx, cy): paths as paths, any
+// other object as its box.
+void TraceRotateBand(CDC& dc, CDrawObject& object, int angle, double cx, double cy, bool centreMark)
+{
+    const CRect box = object.GetBoxRect();
+    if (centreMark) DrawCentreMark(dc, box.CenterPoint());
+    if (object.IsBezier()) {
+        if (object.Bezier.GetCount() == 0) return;
+        const CPoint first = object.DrawBezierOutlineRotated(nullptr, &dc, angle, cx, cy, 1);
+        dc.Rectangle(first.x - kFirstNodeHalf, first.y - kFirstNodeHalf, first.x + kFirstNodeHalf,
+                     first.y + kFirstNodeHalf);
+    } else if (object.IsPolynome()) {
+        object.DrawPolynomeOutlineRotated(&dc, angle, cx, cy, 1);
+    } else {
+        CBezier rectangle;
+        rectangle.MakeRectangle();
+        rectangle.DrawRotated(&dc, box.left, box.top, box.Width(), box.Height(), angle, cx, cy, 1);
+    }
+}
 
 }  // namespace
 
@@ -244,6 +286,24 @@ void CVistrelView::DrawMoveOutline(CDrawObject* object, BOOL)
     band.dc.SelectStockObject(BLACK_PEN);
     band.dc.Rectangle(firstNode.x - kFirstNodeHalf, firstNode.y - kFirstNodeHalf, firstNode.x + kFirstNodeHalf,
                       firstNode.y + kFirstNodeHalf);
+}
+
+void CVistrelView::DrawRotateBand(CDrawObject* object, int angle, double cx, double cy, BOOL centreMark)
+{
+    ClearPendingRedraw();
+    if (!m_hWnd || !object) return;
+    RotateBandDC band(*this);
+    TraceRotateBand(band.dc(), *object, angle, cx, cy, centreMark);
+}
+
+void CVistrelView::DrawSelectionRotateBand(int angle, double cx, double cy)
+{
+    if (!m_hWnd) return;
+    // Whole units, so the mark sits on the same pixels at every step.
+    const CPoint centre(static_cast<int>(std::floor(cx + 0.5)), static_cast<int>(std::floor(cy + 0.5)));
+    RotateBandDC band(*this);
+    DrawCentreMark(band.dc(), centre);
+    for (CDrawObject* object : selectedObjects) TraceRotateBand(band.dc(), *object, angle, centre.x, centre.y, false);
 }
 
 void CVistrelView::DrawDragPreviewOnClient(CDrawObject* object)

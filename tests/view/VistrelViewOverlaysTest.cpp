@@ -365,4 +365,46 @@ TEST_F(OverlayTest, TheMoveOutlineFollowsThePathAndMarksItsFirstNode)
     EXPECT_EQ(bitmap.Bezier.GetItem(0)->Y, 0.5);
 }
 
+TEST_F(OverlayTest, TheRotateBandTurnsThePathAboutTheCentre)
+{
+    struct Case {
+        const char* name;
+        bool selection;  // the selection's band, else the object's own
+    };
+    const Case cases[] = {{"object", false}, {"selection", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        CDrawObject* object = Add(drawingtest::Shape(100, 100, 120, 80, RGB(255, 255, 255), true));
+        view->SelectObjects({object});
+        const CPoint centre = object->GetBoxRect().CenterPoint();
+        auto draw = [&] {
+            if (c.selection)
+                view->DrawSelectionRotateBand(90, centre.x, centre.y);
+            else
+                view->DrawRotateBand(object, 90, centre.x, centre.y, TRUE);
+            VsTestPumpMessages();
+        };
+        const auto before = DrawnBy([](CDC&) {});
+        draw();
+        std::vector<DWORD> drawn, after;
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, drawn, width, height));
+        draw();
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, after, width, height));
+        EXPECT_EQ(after, before) << "drawn twice it is gone";
+        auto changed = [&](CPoint canvas) {
+            const CPoint p = Window(CRect(canvas, CSize(1, 1))).TopLeft();
+            return At(drawn, p) != At(before, p);
+        };
+        // A quarter turn stands the 120 x 80 ellipse upright about (160, 140):
+        // its start on the left side goes to the bottom, its top to the left.
+        EXPECT_FALSE(changed(CPoint(100, 140))) << "the unturned start";
+        EXPECT_TRUE(changed(CPoint(120, 140))) << "the turned top";
+        EXPECT_TRUE(changed(CPoint(160, 80))) << "the turned right side";
+        EXPECT_TRUE(changed(CPoint(157, 197))) << "the start square's corner";
+        EXPECT_TRUE(changed(CPoint(153, 140))) << "the outer ring of the centre mark";
+    }
+}
+
 }  // namespace vistrel_view_overlays_test

@@ -4,7 +4,6 @@
 #include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
-#include "view/BandDC.h"
 #include "view/VistrelView.h"
 
 #include <cmath>
@@ -23,32 +22,6 @@ double PointAngle(CPoint c, CPoint p)
     return angle;
 }
 
-// The outline of rect turned by degrees (counter-clockwise on the screen) about c, inverting.
-void DrawTurnedRect(CVistrelView& view, const CRect& rect, double cx, double cy, int degrees)
-{
-    if (!view.m_hWnd) return;
-    const double a = degrees * kObjectAnglePi / 180.0;
-    const double cs = std::cos(a), sn = std::sin(a);
-    const double corners[4][2] = {{double(rect.left), double(rect.top)},
-                                  {double(rect.right), double(rect.top)},
-                                  {double(rect.right), double(rect.bottom)},
-                                  {double(rect.left), double(rect.bottom)}};
-    POINT points[5];
-    for (int k = 0; k < 4; ++k) {
-        const double dx = corners[k][0] - cx, dy = corners[k][1] - cy;
-        points[k].x = static_cast<LONG>(std::lround(cx + dx * cs + dy * sn));
-        points[k].y = static_cast<LONG>(std::lround(cy - dx * sn + dy * cs));
-    }
-    points[4] = points[0];
-    BandDC band(view);
-    band.dc.Polyline(points, 5);
-    const int x = static_cast<int>(std::lround(cx)), y = static_cast<int>(std::lround(cy));
-    band.dc.MoveTo(x - 4, y);
-    band.dc.LineTo(x + 5, y);
-    band.dc.MoveTo(x, y - 4);
-    band.dc.LineTo(x, y + 5);
-}
-
 }  // namespace
 
 void RotateTool::Press(const ToolInput& in)
@@ -62,7 +35,7 @@ void RotateTool::Press(const ToolInput& in)
         view.SetCurrentBounds(hit->GetRedrawRect() | full);
         view.SetCurrentObjectOnly(hit);
         const CPoint c = hit->GetCenter();
-        DrawTurnedRect(view, hit->GetOuterRect(), c.x, c.y, 0);
+        view.DrawRotateBand(hit, 0, c.x, c.y, TRUE);
     } else if (CGroup* group = doc->HitTestGroup(p)) {
         view.SetCurrentObject(nullptr);
         view.ClearSelectionNoRepaint();
@@ -73,7 +46,7 @@ void RotateTool::Press(const ToolInput& in)
         view.GetSelectionExtent(l, t, r, b);
         centre[0] = (l + r) / 2;
         centre[1] = (t + b) / 2;
-        DrawTurnedRect(view, view.GetSelectionRect(true), centre[0], centre[1], 0);
+        view.DrawSelectionRotateBand(0, centre[0], centre[1]);
     } else {
         view.SetCurrentObject(nullptr);
     }
@@ -87,17 +60,21 @@ void RotateTool::Move(const ToolInput& in)
     CDrawObject* object = view.CurrentObject();
     if (!drag.dragging || (!object && view.SelectedObjects().empty())) return;
     double cx = centre[0], cy = centre[1];
-    CRect outline = view.GetSelectionRect(true);
     if (object) {
         const CPoint c = object->GetCenter();
         cx = c.x;
         cy = c.y;
-        outline = object->GetOuterRect();
     }
-    DrawTurnedRect(view, outline, cx, cy, angle);
+    const auto drawBand = [&] {
+        if (object)
+            view.DrawRotateBand(object, angle, cx, cy, TRUE);
+        else
+            view.DrawSelectionRotateBand(angle, cx, cy);
+    };
+    drawBand();
     const CPoint c(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
     angle = static_cast<int>(std::trunc(PointAngle(c, in.canvas) - PointAngle(c, drag.dragAnchor)));
-    DrawTurnedRect(view, outline, cx, cy, angle);
+    drawBand();
     CString text;
     text.Format(u"Rotation Angle Y: %d ", angle);
     if (object && !object->IsBitmap() && object->HasBitmap())
@@ -111,7 +88,7 @@ void RotateTool::Release(const ToolInput&)
     view.EndDrag();
     if (CDrawObject* object = view.CurrentObject()) {
         const CPoint c = object->GetCenter();
-        DrawTurnedRect(view, object->GetOuterRect(), c.x, c.y, angle);
+        view.DrawRotateBand(object, angle, c.x, c.y, TRUE);
         CRect before;
         object->GetFullBoundRect(before);
         before |= object->GetRedrawRect();
@@ -126,7 +103,7 @@ void RotateTool::Release(const ToolInput&)
         view.SetCurrentObject(nullptr);
     } else if (!view.SelectedObjects().empty()) {
         const CRect before = view.GetSelectionRect(false);
-        DrawTurnedRect(view, view.GetSelectionRect(true), centre[0], centre[1], angle);
+        view.DrawSelectionRotateBand(angle, centre[0], centre[1]);
         view.RotateSelection(angle, centre[0], centre[1]);
         view.InvalidateCanvasRect(before | view.GetSelectionRect(false));
         view.SaveEditSnapshot();

@@ -56,6 +56,15 @@ protected:
         return client;
     }
     void Settle() { VsTestPumpMessages(150); }
+    // The colour the window shows at a canvas point.
+    DWORD Shown(CPoint canvas)
+    {
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(VsTestGrabClient(view->m_hWnd, pixels, width, height));
+        const CPoint p = view->CanvasToDevicePoint(canvas);
+        return pixels[size_t(p.y) * width + p.x] & 0xFFFFFF;
+    }
 };
 
 TEST_F(CanvasMouseX11, ARealDragMovesTheObjectAndARubberBandSelectsTwo)
@@ -100,19 +109,37 @@ TEST_F(CanvasMouseX11, WhenPaintingIsSlowADraggedPathShowsItsOutlineUntilItLands
     EXPECT_NEAR(box.left, 140, 2);
     // The ellipse's path starts at the middle of its box's left side.
     const CPoint first(box.left, box.top + box.Height() / 2);
-    auto shown = [&](CPoint canvas) {
-        std::vector<DWORD> pixels;
-        int width = 0, height = 0;
-        EXPECT_TRUE(VsTestGrabClient(view->m_hWnd, pixels, width, height));
-        const CPoint p = view->CanvasToDevicePoint(canvas);
-        return pixels[size_t(p.y) * width + p.x] & 0xFFFFFF;
-    };
-    EXPECT_EQ(shown(first - CSize(3, 3)), 0u) << "the square at the first node";
-    EXPECT_EQ(shown(box.TopLeft()), 0xFFFFFFu) << "no box around the curve";
+    EXPECT_EQ(Shown(first - CSize(3, 3)), 0u) << "the square at the first node";
+    EXPECT_EQ(Shown(box.TopLeft()), 0xFFFFFFu) << "no box around the curve";
     ASSERT_TRUE(VsXTestButton(1, false));
     Settle();
     EXPECT_EQ(view->Drag().dragging, 0);
-    EXPECT_EQ(shown(first - CSize(3, 3)), 0xFFFFFFu) << "the outline is gone";
+    EXPECT_EQ(Shown(first - CSize(3, 3)), 0xFFFFFFu) << "the outline is gone";
+}
+
+TEST_F(CanvasMouseX11, ARotateDragShowsThePathTurnedUntilItLands)
+{
+    doc->CanvasColor = RGB(255, 255, 255);
+    CDrawObject* a = Add(Shape(100, 100, 120, 80, RGB(255, 255, 255), true));
+    ViewTestAccess(*view).SetToolMode(9);
+    view->Invalidate(TRUE);
+    Settle();
+    const CPoint c = a->GetCenter();
+    // From above the centre to its left: a quarter turn counter-clockwise.
+    ASSERT_TRUE(VsXTestMovePointer(Screen(c - CSize(0, 30))));
+    ASSERT_TRUE(VsXTestButton(1, true));
+    Settle();
+    for (int step = 1; step <= 3; ++step)
+        ASSERT_TRUE(VsXTestMovePointer(Screen(c + CSize(-10 * step, -30 + 10 * step))));
+    Settle();
+    // The upright ellipse: its top now on the left, its start (the left side's middle) at the bottom.
+    EXPECT_NE(Shown(c - CSize(40, 0)), 0xFFFFFFu) << "the turned top";
+    EXPECT_NE(Shown(c + CSize(-3, 57)), 0xFFFFFFu) << "the square at the turned start";
+    ASSERT_TRUE(VsXTestButton(1, false));
+    Settle();
+    EXPECT_EQ(view->Drag().dragging, 0);
+    EXPECT_EQ(a->RotationAngle, 90);
+    EXPECT_EQ(Shown(c + CSize(-3, 57)), 0xFFFFFFu) << "the band is gone";
 }
 
 TEST_F(CanvasMouseX11, ASingleObjectDraggedFarOutOfTheWindowReturns)
