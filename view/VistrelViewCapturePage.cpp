@@ -165,8 +165,7 @@ CHistoryThumb* CVistrelView::FindHistoryThumb(const CString& path) { return hist
 
 void CVistrelView::FreeHistoryThumbs() { historyGrid->FreeThumbs(); }
 
-// Kept though nothing calls it: the view's own way to draw one recent capture;
-// the grid draws its cells itself.
+// Kept though nothing calls it: the grid draws its own cells; this draws one for the view.
 int CVistrelView::DrawHistoryThumbnail(CDC* dc, const CString& path, const CRect& area)
 {
     return historyGrid->DrawThumbnail(dc, path, area, &uiFont);
