@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -192,24 +193,36 @@ void DrawCentreMark(CDC& dc, CPoint centre)
         dc.Ellipse(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
 }
 
-// The object's outline turned by angle about (cx, cy): paths as paths, any
-// other object as its box.
+void DrawFirstNodeMark(CDC& dc, CPoint node)
+{
+    dc.Rectangle(node.x - kFirstNodeHalf, node.y - kFirstNodeHalf, node.x + kFirstNodeHalf, node.y + kFirstNodeHalf);
+}
+
+// The object's outline turned by angle about (cx, cy): a path as its path,
+// any other object as its box, drawn from a path of its own (the object's
+// path is saved with it, so an outline must not replace it). Answers where a
+// Bezier path starts; nothing for other objects or an empty path.
+std::optional<CPoint> TraceOutline(CDC& dc, CDrawObject& object, int angle, double cx, double cy)
+{
+    if (object.IsBezier()) {
+        if (object.Bezier.GetCount() == 0) return std::nullopt;
+        return object.DrawBezierOutlineRotated(nullptr, &dc, angle, cx, cy, 1);
+    }
+    if (object.IsPolynome()) {
+        if (object.Polynome.GetCount() > 0) object.DrawPolynomeOutlineRotated(&dc, angle, cx, cy, 1);
+        return std::nullopt;
+    }
+    const CRect box = object.GetBoxRect();
+    CBezier rectangle;
+    rectangle.MakeRectangle();
+    rectangle.DrawRotated(&dc, box.left, box.top, box.Width(), box.Height(), angle, cx, cy, 1);
+    return std::nullopt;
+}
+
 void TraceRotateBand(CDC& dc, CDrawObject& object, int angle, double cx, double cy, bool centreMark)
 {
-    const CRect box = object.GetBoxRect();
-    if (centreMark) DrawCentreMark(dc, box.CenterPoint());
-    if (object.IsBezier()) {
-        if (object.Bezier.GetCount() == 0) return;
-        const CPoint first = object.DrawBezierOutlineRotated(nullptr, &dc, angle, cx, cy, 1);
-        dc.Rectangle(first.x - kFirstNodeHalf, first.y - kFirstNodeHalf, first.x + kFirstNodeHalf,
-                     first.y + kFirstNodeHalf);
-    } else if (object.IsPolynome()) {
-        object.DrawPolynomeOutlineRotated(&dc, angle, cx, cy, 1);
-    } else {
-        CBezier rectangle;
-        rectangle.MakeRectangle();
-        rectangle.DrawRotated(&dc, box.left, box.top, box.Width(), box.Height(), angle, cx, cy, 1);
-    }
+    if (centreMark) DrawCentreMark(dc, object.GetBoxRect().CenterPoint());
+    if (const std::optional<CPoint> first = TraceOutline(dc, object, angle, cx, cy)) DrawFirstNodeMark(dc, *first);
 }
 
 }  // namespace
@@ -264,28 +277,15 @@ void CVistrelView::DrawMoveOutline(CDrawObject* object, BOOL)
         return;
     BandDC band(*this);
     const CRect box = object->GetBoxRect();
-    CPoint firstNode;
-    if (object->IsBezier()) {
-        if (object->Bezier.GetCount() == 0) return;
-        firstNode = object->DrawBezierOutlineRotated(nullptr, &band.dc, 0, 1);
-    } else if (object->IsPolynome()) {
-        if (object->Polynome.GetCount() == 0) return;
-        object->DrawPolynomeOutlineRotated(&band.dc, 0, 1);
-        // A text's nodes trace its glyphs: where the first one starts means nothing to the user.
-        if (object->IsPolynomeText()) return;
-        firstNode = MapPolynomeEnveloped(object->Polynome, 0, 1, box.left, box.top, box.Width(), box.Height(), 0)
-                        .points.front();
-    } else {
-        // The box as a path of its own: the object's path is saved with it,
-        // so a move must not replace it.
-        CBezier rectangle;
-        rectangle.MakeRectangle();
-        rectangle.DrawRotated(&band.dc, box.left, box.top, box.Width(), box.Height(), 0, 0, 0, 1);
-        return;
-    }
+    std::optional<CPoint> first =
+        TraceOutline(band.dc, *object, 0, box.left + box.Width() / 2.0, box.top + box.Height() / 2.0);
+    // A text's nodes trace its glyphs: where the first one starts means nothing to the user.
+    if (object->IsPolynome() && object->Polynome.GetCount() > 0 && !object->IsPolynomeText())
+        first = MapPolynomeEnveloped(object->Polynome, 0, 1, box.left, box.top, box.Width(), box.Height(), 0)
+                    .points.front();
+    if (!first) return;
     band.dc.SelectStockObject(BLACK_PEN);
-    band.dc.Rectangle(firstNode.x - kFirstNodeHalf, firstNode.y - kFirstNodeHalf, firstNode.x + kFirstNodeHalf,
-                      firstNode.y + kFirstNodeHalf);
+    DrawFirstNodeMark(band.dc, *first);
 }
 
 void CVistrelView::DrawRotateBand(CDrawObject* object, int angle, double cx, double cy, BOOL centreMark)
